@@ -1,0 +1,86 @@
+// The power calculator: the program's state and every decision about what the window shows.
+#pragma once
+
+#include "power.h"
+
+#include <string>
+#include <string_view>
+
+namespace sandrel {
+
+// What the calculator changes, named by role; the window binds each role to one control.
+enum class ViewTarget {
+    FirstField,
+    SecondField,
+    FirstQuantityLabel,
+    SecondQuantityLabel,
+    PowerQuantityLabel,
+    ResultLabel,
+    PercentLabel,
+    NewDataButton,
+};
+
+// Implemented by the window. Each call takes effect at once, before the calculator's next step, so
+// that a fault leaves the earlier updates in place.
+class TCalculatorView
+{
+public:
+    virtual ~TCalculatorView() = default;
+
+    // Text targets: the two fields and the five labels. Texts are Windows-1252 bytes.
+    virtual void ShowText(ViewTarget target, const std::string &text) = 0;
+    // Position 0, 1 or 2 of a progress bar whose range is 0 to 2.
+    virtual void ShowProgress(int position) = 0;
+    // Formula picture 1, 2 or 3.
+    virtual void ShowFormula(int picture, bool shown) = 0;
+    // Focus targets: FirstField, SecondField, NewDataButton.
+    virtual void MoveFocus(ViewTarget target) = 0;
+    // The main window is to close, which ends the program.
+    virtual void RequestClose() = 0;
+};
+
+enum class EntryField { First, Second };
+
+class TPowerCalculator
+{
+public:
+    static constexpr unsigned char kEnterKey = 13;
+    static constexpr unsigned char kEscapeKey = 27;
+
+    TPowerCalculator() = default;
+
+    // The view must outlive its use by the calculator; null detaches it.
+    void setView(TCalculatorView *view) { m_view = view; }
+    // Where the power function reports a square out of range.
+    void setMathErrorReport(MathErrorReport report) { m_report = std::move(report); }
+
+    void SelectMode(int mode);
+    void FieldKey(EntryField field, unsigned char key, std::string_view text);
+    void ConfirmFirst(std::string_view text);
+    void ConfirmSecond(std::string_view text);
+    void NewData();
+
+    int mode() const { return m_mode; }
+    double firstValue() const { return m_firstValue; }
+    double secondValue() const { return m_secondValue; }
+    double powerValue() const { return m_powerValue; }
+    const std::string &resultText() const { return m_resultText; }
+    int entryProgress() const { return m_entryProgress; }
+
+private:
+    TCalculatorView &view() const;
+    void showProgress(int progress);
+    long double computePower() const;
+
+    TCalculatorView *m_view = nullptr;
+    MathErrorReport m_report;
+
+    int m_mode = 1;
+    double m_firstValue = 0.0;
+    double m_secondValue = 0.0;
+    double m_powerValue = 0.0;
+    std::string m_resultText;
+    int m_entryProgress = 0;
+};
+
+} // namespace sandrel

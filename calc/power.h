@@ -1,0 +1,16 @@
+// The power function of the runtime, as the calculator uses it: squares with exponent 2.0.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace sandrel {
+
+// Receives the math-error report ("pow: OVERFLOW error") before the power function returns.
+using MathErrorReport = std::function<void(const std::string &text)>;
+
+// x raised to 2.0, in the extended format. A square beyond the range of a double is reported
+// through `report` and gives +infinity; a square too small gives +0 without a report.
+long double PowerSquare(double x, const MathErrorReport &report);
+
+} // namespace sandrel
