@@ -1,0 +1,80 @@
+#include "numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using sandrel::RegionalSymbol;
+using sandrel::RegionalSymbols;
+using sandrel::Separators;
+
+namespace {
+
+struct SymbolCase
+{
+    const char *name;
+    RegionalSymbols symbols;
+    Separators expected;
+};
+
+class SeparatorRules : public testing::TestWithParam<SymbolCase>
+{
+};
+
+TEST_P(SeparatorRules, ChooseOneCharacterOrTheDefault)
+{
+    const SymbolCase &c = GetParam();
+    EXPECT_EQ(sandrel::separatorsFrom(c.symbols), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Symbols, SeparatorRules,
+                         testing::Values(SymbolCase{"spanish", {{true, ","}, {true, "."}}, {',', '.'}},
+                                         SymbolCase{"english", {{true, "."}, {true, ","}}, {'.', ','}},
+                                         SymbolCase{"emptyGrouping", {{true, ","}, {true, ""}}, {',', '\0'}},
+                                         SymbolCase{"emptyDecimal", {{true, ""}, {true, "."}}, {'\0', '.'}},
+                                         SymbolCase{"noBreakSpace", {{true, ","}, {true, "\xA0"}}, {',', '\xA0'}},
+                                         SymbolCase{"twoCharacters", {{true, ".."}, {true, ", "}}, {'.', ','}},
+                                         SymbolCase{"unreadable", {{false, ""}, {false, ""}}, {'.', ','}}),
+                         [](const testing::TestParamInfo<SymbolCase> &param) { return std::string(param.param.name); });
+
+class CurrentSeparators : public testing::Test
+{
+protected:
+    void TearDown() override { sandrel::setCurrentSeparators(Separators{}); }
+};
+
+RegionalSymbols germanSymbols()
+{
+    return {{true, ","}, {true, "."}};
+}
+
+TEST_F(CurrentSeparators, LoadSeparatorsReplacesTheProcessWidePair)
+{
+    sandrel::LoadSeparators(germanSymbols);
+    EXPECT_EQ(sandrel::currentSeparators(), (Separators{',', '.'}));
+    EXPECT_EQ(sandrel::FormatValue(1234.5, sandrel::TFloatFormat::ffNumber, 6, 2), "1.234,50");
+    // Reading a field still takes "." as the decimal point.
+    EXPECT_EQ(sandrel::ParseFieldValue("2,5"), 2.0);
+}
+
+TEST_F(CurrentSeparators, UserLocaleFollowsTheNumericLocaleVariables)
+{
+    // The C locale always exists: its decimal point is "." and its grouping symbol is empty.
+    const char *savedAll = std::getenv("LC_ALL");
+    const std::string saved = savedAll ? savedAll : "";
+    setenv("LC_ALL", "C", 1);
+    const RegionalSymbols c = sandrel::userLocaleSymbols();
+    setenv("LC_ALL", "no_SUCH.locale", 1);
+    const RegionalSymbols missing = sandrel::userLocaleSymbols();
+    if (savedAll)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+
+    EXPECT_EQ(sandrel::separatorsFrom(c), (Separators{'.', '\0'}));
+    EXPECT_FALSE(missing.decimal.readable);
+    EXPECT_EQ(sandrel::separatorsFrom(missing), Separators{});
+}
+
+} // namespace
