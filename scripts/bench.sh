@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Set-up, Release build and the benchmarks: bash scripts/bench.sh [Google Benchmark options]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/scripts/setup.sh"
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+    -DSANDREL_BUILD_GUI=OFF
+cmake --build "$build" --parallel "$(nproc)" --target numbertext_bench
+"$build/bench/numbertext_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
