@@ -25,7 +25,7 @@ palette_args=()
 for colour in "${palette[@]}"; do palette_args+=("xc:#$colour"); done
 convert "${palette_args[@]}" +append "$work/palette.png"
 
-png_options=(-strip -define png:exclude-chunks=date,time)
+png_options=(-strip -define 'png:exclude-chunks=date,time')
 
 # render SVG OUTPUT WIDTH HEIGHT [crisp]: a raw RGBA rendering.
 render() {
