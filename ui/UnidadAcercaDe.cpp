@@ -1,0 +1,41 @@
+#include "UnidadAcercaDe.h"
+#include "ui_UnidadAcercaDe.h"
+
+#include "UnidadSandrel.h"
+#include "designfonts.h"
+#include "desktopcentring.h"
+
+#include <QKeyEvent>
+
+TFormAcercaDe *FormAcercaDe = nullptr;
+
+TFormAcercaDe::TFormAcercaDe(QWidget *parent)
+    // Stacked over the main window, so that it has no task-bar entry of its own.
+    : QDialog(parent != nullptr ? parent : FormSandrel), m_ui(std::make_unique<Ui::TFormAcercaDe>())
+{
+    m_ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    sandrel::ui::applyDesignPixelSizes(this);
+    for (QLabel *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3})
+        label->resize(label->sizeHint().width(), label->height());
+    // No control takes the focus, so the window itself does.
+    setFocusPolicy(Qt::StrongFocus);
+    sandrel::ui::centreOnDesktopAtFirstShowing(this);
+}
+
+TFormAcercaDe::~TFormAcercaDe() = default;
+
+int TFormAcercaDe::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    return QDialog::Rejected;
+}
+
+void TFormAcercaDe::keyPressEvent(QKeyEvent *event)
+{
+    // QDialog would close on ESC; the plain widget handling keeps the window open.
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,33 @@
+// The About window: the series, the year and the authoring institution. Nothing to operate.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TFormAcercaDe;
+}
+
+class TFormAcercaDe : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFormAcercaDe(QWidget *parent = nullptr);
+    ~TFormAcercaDe() override;
+
+    // Shows the window over all the program's others and waits until it is closed; the result is
+    // always QDialog::Rejected.
+    int ShowModal();
+
+protected:
+    // Closed only from its title bar: ESC, ENTER and every other key do nothing.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TFormAcercaDe> m_ui;
+};
+
+// The About window, set once at start.
+extern TFormAcercaDe *FormAcercaDe;

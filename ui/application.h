@@ -1,0 +1,72 @@
+// The application object: the error guard around every event dispatch, the program's windows and
+// their order of destruction, the title, and the reloading of the separators on a locale change.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace sandrel::ui {
+
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    // Built from the program's name alone: the command line, Qt's own options included, is ignored.
+    explicit Application(const char *programName);
+    ~Application() override;
+
+    static Application *instance();
+    // The title worked out from the executable's file name when the application object was made.
+    static QString title();
+
+    // Makes a window owned by the application object. The first one becomes the main window.
+    // `pointer` is the program-wide pointer to the window: null until the window is built, and left
+    // null when its construction fails.
+    template<class Form> void createForm(Form *&pointer)
+    {
+        pointer = nullptr;
+        auto form = std::make_unique<Form>();
+        pointer = form.get();
+        if (m_mainForm == nullptr)
+            setMainForm(pointer);
+        m_forms.push_back(std::move(form));
+    }
+    // Closing the main window by any route ends the event loop with exit code 0.
+    void setMainForm(QWidget *form) { m_mainForm = form; }
+    QWidget *mainForm() const { return m_mainForm; }
+    // Shows the main window and runs the event loop until the main window closes.
+    int run();
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Hands an error caught at a handler's boundary to the guard of the dispatch that runs it.
+    void holdError(std::exception_ptr error);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    std::vector<std::unique_ptr<QWidget>> m_forms;
+    QPointer<QWidget> m_mainForm;
+    QString m_title;
+    int m_dispatchDepth = 0;
+    std::exception_ptr m_heldError;
+    int m_heldErrorDepth = 0;
+};
+
+// Runs one of the program's handlers. An error it raises skips the rest of the handler and is shown
+// by the error display once the event that reached the handler has been dispatched; outside any
+// dispatch (a window's creation handler at start) it is shown at once.
+//
+// Qt Widgets is built without exception support, so an exception must never travel through its
+// frames: every entry from Qt into the program's code goes through here.
+void runGuarded(const std::function<void()> &handler);
+
+} // namespace sandrel::ui

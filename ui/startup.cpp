@@ -1,0 +1,36 @@
+#include "startup.h"
+
+#include "UnidadSandrel.h"
+#include "designfonts.h"
+#include "errordisplay.h"
+#include "floatsettings.h"
+#include "hintstyle.h"
+#include "numbertext.h"
+#include "pictures.h"
+
+#include <QApplication>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void initialisePictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace sandrel::ui {
+
+void startModule()
+{
+    establishFloatingPointSettings();
+    LoadSeparators();
+}
+
+void setUpApplication()
+{
+    initialisePictureResources();
+    substituteDesignFonts();
+    QApplication::setStyle(new HintStyle);
+    QApplication::setWindowIcon(programIcon());
+    PowerCalculator().setMathErrorReport(showMathErrorReport);
+}
+
+} // namespace sandrel::ui
