@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a set time: bash scripts/fuzz.sh parse|format [seconds]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+target=fuzz_${1:?usage: fuzz.sh parse|format [seconds]}
+seconds=${2:-600}
+bash "$root/scripts/setup.sh"
+
+build="$root/build-fuzz"
+CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_BUILD_FUZZERS=ON \
+    -DSANDREL_SANITIZE=address,undefined -DSANDREL_BUILD_GUI=OFF -DBUILD_TESTING=OFF
+cmake --build "$build" --parallel "$(nproc)" --target "$target"
+mkdir -p "$build/fuzz/corpus/$target"
+exec "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/fuzz/corpus/$target" "$root/fuzz/corpus/$target"
