@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Start-up time and memory of the program beside a bare Qt window of the same size and number of
+# controls, under Xvfb: bash bench/startup.sh [RUNS]
+#
+# Each run starts one program and measures, from exec, the time until its window is mapped and its
+# resident memory once it is up. The two programs alternate, so that both see the same machine.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+runs=${1:-20}
+bash "$root/scripts/setup.sh"
+
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+    -DSANDREL_BUILD_GUI=ON >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target ProyectoSandrel barewindow startupprobe >/dev/null
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    probe=$1; program=$2; bare=$3; runs=$4; out=$5
+    export QT_QPA_PLATFORM=xcb
+    "$probe" "$bare" >/dev/null; "$probe" "$program" >/dev/null   # warm the caches
+    for ((i = 0; i < runs; i++)); do
+        echo "sandrel $("$probe" "$program")" >>"$out"
+        echo "bare $("$probe" "$bare")" >>"$out"
+    done' _ "$build/bench/startupprobe" "$build/ui/ProyectoSandrel" "$build/bench/barewindow" "$runs" "$results"
+
+python3 - "$results" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1])]
+def median(name, column):
+    return statistics.median(float(r[column]) for r in rows if r[0] == name)
+st, bt = median("sandrel", 1), median("bare", 1)
+sm, bm = median("sandrel", 2), median("bare", 2)
+print(f"runs each:           {sum(1 for r in rows if r[0] == 'bare')}")
+print(f"time to mapped (ms): sandrel {st:.1f}  bare {bt:.1f}  ratio {st / bt:.3f}  (goal <= 1.05)")
+print(f"resident (KiB):      sandrel {sm:.0f}  bare {bm:.0f}  ratio {sm / bm:.3f}  (goal <= 1.10)")
+PY
