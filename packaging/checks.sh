@@ -37,8 +37,8 @@ check_install_tree() {
     DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
     local usr=$root/usr failures=0
 
-    local expected=(bin/ProyectoSandrel share/applications/$appId.desktop share/metainfo/$appId.metainfo.xml
-                    share/icons/hicolor/scalable/apps/$appId.svg)
+    local expected=(bin/ProyectoSandrel "share/applications/$appId.desktop" "share/metainfo/$appId.metainfo.xml"
+                    "share/icons/hicolor/scalable/apps/$appId.svg")
     local size
     for size in $sizes; do
         expected+=("share/icons/hicolor/${size}x${size}/apps/$appId.png")
@@ -52,7 +52,9 @@ check_install_tree() {
         failures=$((failures + 1))
     fi
 
-    if [ ! -x "$usr/bin/ProyectoSandrel" ] || [ "$(head -c4 "$usr/bin/ProyectoSandrel" | od -An -c | tr -d ' ')" != "177ELF" ]; then
+    local magic
+    magic=$(head -c4 "$usr/bin/ProyectoSandrel" 2>/dev/null | od -An -c | tr -d ' ')
+    if [ ! -x "$usr/bin/ProyectoSandrel" ] || [ "$magic" != "177ELF" ]; then
         echo "bin/ProyectoSandrel is not an executable ELF file"
         failures=$((failures + 1))
     fi
