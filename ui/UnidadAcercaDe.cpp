@@ -5,7 +5,9 @@
 #include "designfonts.h"
 #include "desktopcentring.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 TFormAcercaDe *FormAcercaDe = nullptr;
 
@@ -29,8 +31,13 @@ TFormAcercaDe::~TFormAcercaDe() = default;
 
 int TFormAcercaDe::ShowModal()
 {
+    // The window that was active before gets the activation back, and with it its focused control,
+    // whatever the window manager would choose.
+    const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     exec();
+    if (previouslyActive != nullptr && previouslyActive->isVisible())
+        previouslyActive->activateWindow();
     return QDialog::Rejected;
 }
 

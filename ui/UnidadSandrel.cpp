@@ -11,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <algorithm>
 
 TFormSandrel *FormSandrel = nullptr;
 
@@ -104,7 +105,9 @@ void TFormSandrel::connectHandlers()
     connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this] { runGuarded([this] { RadioButton2Click(); }); });
     connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this] { runGuarded([this] { RadioButton3Click(); }); });
     for (QObject *control : {static_cast<QObject *>(m_ui->Edit1), static_cast<QObject *>(m_ui->Edit2),
-                             static_cast<QObject *>(m_ui->Image1), static_cast<QObject *>(m_ui->Shape2)})
+                             static_cast<QObject *>(m_ui->Image1), static_cast<QObject *>(m_ui->Shape2),
+                             static_cast<QObject *>(m_ui->RadioButton1), static_cast<QObject *>(m_ui->RadioButton2),
+                             static_cast<QObject *>(m_ui->RadioButton3)})
         control->installEventFilter(this);
 }
 
@@ -143,9 +146,39 @@ bool TFormSandrel::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (event->type() == QEvent::KeyPress && moveAmongModeButtons(watched, *static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == m_ui->Shape2 && event->type() == QEvent::MouseMove)
         runGuarded([this] { Shape2MouseMove(); });
     return false;
+}
+
+bool TFormSandrel::moveAmongModeButtons(QObject *watched, const QKeyEvent &key)
+{
+    // The arrow keys move to the next or previous mode button, round the three, and check it. The
+    // focus goes there first, so that the mode's reset, which puts the focus in the first field, has
+    // the last word; Qt's own arrow handling would move the focus after checking.
+    QRadioButton *const buttons[] = {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3};
+    const auto current = std::find(std::begin(buttons), std::end(buttons), watched);
+    if (current == std::end(buttons) || key.modifiers() != Qt::NoModifier)
+        return false;
+    int step = 0;
+    switch (key.key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = 2;
+        break;
+    default:
+        return false;
+    }
+    QRadioButton *next = buttons[(std::distance(std::begin(buttons), current) + step) % 3];
+    next->setFocus(Qt::TabFocusReason);
+    next->setChecked(true);
+    return true;
 }
 
 void TFormSandrel::BSalirClick()

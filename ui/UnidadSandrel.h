@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 #include <memory>
 
 namespace Ui {
@@ -41,6 +43,7 @@ private:
     void Shape2MouseMove();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool moveAmongModeButtons(QObject *watched, const QKeyEvent &key);
     void connectHandlers();
     void showPictures();
 

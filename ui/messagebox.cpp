@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace sandrel::ui {
 namespace {
@@ -31,11 +32,14 @@ void showMessageBox(const MessageBoxRequest &request)
 
 void showSystemMessageBox(const MessageBoxRequest &request)
 {
-    QMessageBox box(QMessageBox::Critical, request.caption, request.text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Critical, request.caption, request.text, QMessageBox::Ok, previouslyActive);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // The window active before the box is made active again, with its focused control.
+    if (previouslyActive != nullptr && previouslyActive->isVisible())
+        previouslyActive->activateWindow();
 }
 
 } // namespace sandrel::ui

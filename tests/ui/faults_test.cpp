@@ -1,0 +1,241 @@
+// Every arithmetic fault a user can meet, reached through the window: the boxes shown, in their
+// order, and the state each fault leaves in the controls.
+#include "testsupport.h"
+
+#include "errordisplay.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+using sandrel::test::MessageBoxRecorder;
+using sandrel::test::WindowFixture;
+
+namespace {
+
+const QString kOverflow = QStringLiteral("Floating point overflow.");
+const QString kInvalid = QStringLiteral("Invalid floating point operation.");
+const QString kReport = QStringLiteral("pow: OVERFLOW error");
+
+} // namespace
+
+class TestFaultsInWindow : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void fault_in_the_power_computation_data();
+    void fault_in_the_power_computation();
+    void number_beyond_the_extended_range_keeps_the_typed_text_data();
+    void number_beyond_the_extended_range_keeps_the_typed_text();
+    void nan_entry_gives_the_invalid_operation_message_and_stays_stored();
+    void boxes_name_the_program_by_title_and_by_file_name();
+    void corrected_value_after_a_fault_computes_normally();
+    void real_error_box_appears_is_dismissed_and_gives_the_focus_back();
+};
+
+void TestFaultsInWindow::fault_in_the_power_computation_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("secondEcho");
+    // What a completed computation shows, or "" when the fault stops it and the earlier state stays.
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("product beyond the largest double") << 1 << "1e200"
+                                                       << "1e200" << QStringList{kOverflow} << "1E200 A"
+                                                       << "";
+    QTest::newRow("product just within the range")
+        << 1 << "1e154"
+        << "1e154" << QStringList{} << "1E154 A" << QStringLiteral("1E308 W");
+    QTest::newRow("product just beyond the range") << 1 << "1e155"
+                                                   << "1e154" << QStringList{kOverflow} << "1E154 A"
+                                                   << "";
+    QTest::newRow("finite square times two overflows") << 2 << "2"
+                                                       << "1.3e154" << QStringList{kOverflow} << "1.3E154 A"
+                                                       << "";
+    QTest::newRow("square out of range is reported, then infinity")
+        << 2 << "2"
+        << "1.35e154" << QStringList{kReport} << "1.35E154 A"
+        << "INF W";
+    QTest::newRow("square of 1e200 in mode 3") << 3 << "1e200"
+                                               << "5" << QStringList{kReport} << "5 Ohms"
+                                               << "INF W";
+    QTest::newRow("quotient by a subnormal overflows")
+        << 3 << "1"
+        << "1e-310" << QStringList{kOverflow} << "9.99999999999997E-311 Ohms"
+        << "";
+    QTest::newRow("zero times infinity in mode 1") << 1 << "0"
+                                                   << "1e999" << QStringList{kInvalid} << "INF A"
+                                                   << "";
+    QTest::newRow("infinite square times zero in mode 2") << 2 << "0"
+                                                          << "1e999" << QStringList{kReport, kInvalid} << "INF A"
+                                                          << "";
+    QTest::newRow("zero over infinity in mode 3 is no fault") << 3 << "0"
+                                                              << "1e999" << QStringList{} << "INF Ohms"
+                                                              << "0.00E+00 W";
+    QTest::newRow("infinity over infinity in mode 3") << 3 << "1e999"
+                                                      << "1e999" << QStringList{kReport, kInvalid} << "INF Ohms"
+                                                      << "";
+    QTest::newRow("vanishing square times infinity in mode 2") << 2 << "1e999"
+                                                               << "1e-200" << QStringList{kInvalid} << "1E-200 A"
+                                                               << "";
+    QTest::newRow("squared negative is positive") << 3 << "-1e200"
+                                                  << "1" << QStringList{kReport} << "1 Ohms"
+                                                  << "INF W";
+    QTest::newRow("vanishing product is zero without a fault") << 1 << "1e-200"
+                                                               << "1e-200" << QStringList{} << "1E-200 A"
+                                                               << "0.00E+00 W";
+}
+
+void TestFaultsInWindow::fault_in_the_power_computation()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, result);
+    MessageBoxRecorder recorder;
+    if (mode != 1)
+        chooseMode(mode);
+    const QString resultBefore = label("LabelResultado")->text();
+    confirm(first);
+    QTest::mouseClick(edit2(), Qt::LeftButton);
+    const int progressBefore = progressBar()->value();
+    const QString percentBefore = label("LabelBar")->text();
+    const double powerBefore = PowerCalculator().powerValue();
+    confirm(second);
+
+    QCOMPARE(recorder.texts(), boxes);
+    QTEST(edit2()->text(), "secondEcho");
+    if (result.isEmpty()) {
+        // Stopped by the fault: the second value is stored and echoed, nothing after it happened.
+        QCOMPARE(label("LabelResultado")->text(), resultBefore);
+        QCOMPARE(progressBar()->value(), progressBefore);
+        QCOMPARE(label("LabelBar")->text(), percentBefore);
+        QCOMPARE(PowerCalculator().powerValue(), powerBefore);
+        QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    } else {
+        QCOMPARE(label("LabelResultado")->text(), result);
+        QCOMPARE(progressBar()->value(), 2);
+        QCOMPARE(label("LabelBar")->text(), QStringLiteral("100%"));
+        QCOMPARE(focusName(), QStringLiteral("BNuevosDatos"));
+    }
+    QVERIFY(FormSandrel->isVisible());
+}
+
+void TestFaultsInWindow::number_beyond_the_extended_range_keeps_the_typed_text_data()
+{
+    QTest::addColumn<bool>("inFirstField");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first field, 2e4932") << true << "2e4932";
+    QTest::newRow("first field, 1.2e4932") << true << "1.2e4932";
+    QTest::newRow("second field, 2e4932") << false << "2e4932";
+}
+
+void TestFaultsInWindow::number_beyond_the_extended_range_keeps_the_typed_text()
+{
+    QFETCH(bool, inFirstField);
+    QFETCH(QString, text);
+    MessageBoxRecorder recorder;
+    confirm(QStringLiteral("3"));
+    confirm(QStringLiteral("4"));
+    QLineEdit *field = inFirstField ? edit1() : edit2();
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->clear();
+    const double storedBefore = inFirstField ? PowerCalculator().firstValue() : PowerCalculator().secondValue();
+    confirm(text);
+    QCOMPARE(recorder.texts(), QStringList{kOverflow});
+    QCOMPARE(field->text(), text);
+    QCOMPARE(inFirstField ? PowerCalculator().firstValue() : PowerCalculator().secondValue(), storedBefore);
+    QCOMPARE(progressBar()->value(), 2);
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("100%"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("12.00 W"));
+    QCOMPARE(QApplication::focusWidget(), field);
+}
+
+void TestFaultsInWindow::nan_entry_gives_the_invalid_operation_message_and_stays_stored()
+{
+    MessageBoxRecorder recorder;
+    confirm(QStringLiteral("+NAN"));
+    QCOMPARE(recorder.texts(), QStringList{kInvalid});
+    QVERIFY(std::isnan(PowerCalculator().firstValue()));
+    QCOMPARE(progressBar()->value(), 0);
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("[]"));
+
+    // The stored NaN reaches the formula: in mode 1 the result's format rule faults after it is stored.
+    recorder.clear();
+    QTest::mouseClick(edit2(), Qt::LeftButton);
+    confirm(QStringLiteral("2"));
+    QCOMPARE(recorder.texts(), QStringList{kInvalid});
+    QCOMPARE(edit2()->text(), QStringLiteral("2 A"));
+    QVERIFY(std::isnan(PowerCalculator().powerValue()));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("[]"));
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+}
+
+void TestFaultsInWindow::boxes_name_the_program_by_title_and_by_file_name()
+{
+    MessageBoxRecorder recorder;
+    chooseMode(2);
+    confirm(QStringLiteral("0"));
+    QTest::mouseClick(edit2(), Qt::LeftButton);
+    confirm(QStringLiteral("1e999"));
+    // The report names the executable's file; the error display, the application title.
+    QCOMPARE(recorder.captions(), (QStringList{QStringLiteral("SandrelFaults.test"), QStringLiteral("Sandrelfaults")}));
+    QVERIFY(recorder.captions().constLast() != FormSandrel->windowTitle());
+}
+
+void TestFaultsInWindow::corrected_value_after_a_fault_computes_normally()
+{
+    MessageBoxRecorder recorder;
+    confirm(QStringLiteral("1e200"));
+    confirm(QStringLiteral("1e200"));
+    QCOMPARE(recorder.texts(), QStringList{kOverflow});
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    press(Qt::Key_Backspace);
+    edit2()->selectAll();
+    confirm(QStringLiteral("3"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("3E200 W"));
+    QCOMPARE(recorder.texts().size(), 1);
+}
+
+void TestFaultsInWindow::real_error_box_appears_is_dismissed_and_gives_the_focus_back()
+{
+    confirm(QStringLiteral("1e200"));
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, FormSandrel, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The main window takes no input while the box is up.
+        clickThroughWindowSystem(button("BSalir"));
+        QVERIFY(FormSandrel->isVisible());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    confirm(QStringLiteral("1e200"));
+    QCOMPARE(caption, QStringLiteral("Sandrelfaults"));
+    QCOMPARE(text, kOverflow);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_COMPARE(QApplication::activeWindow(), FormSandrel);
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    // The program goes on working.
+    edit2()->selectAll();
+    confirm(QStringLiteral("2"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("2E200 W"));
+}
+
+SANDREL_UI_TEST_MAIN(TestFaultsInWindow)
+
+#include "faults_test.moc"

@@ -1,0 +1,681 @@
+// The main window and the About window driven as a user drives them: keys, clicks, the mouse.
+#include "testsupport.h"
+
+#include "numbertext.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWindow>
+
+using sandrel::test::WindowFixture;
+
+class TestMainWindow : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
+
+    void every_control_sits_where_its_description_puts_it_data();
+    void every_control_sits_where_its_description_puts_it();
+    void windows_are_fixed_size_with_close_and_minimise_but_no_maximise();
+    void start_shows_mode_one_with_placeholders_and_focus_in_first_field();
+    void hints_appear_on_exactly_five_controls_data();
+    void hints_appear_on_exactly_five_controls();
+    void hints_wake_after_500_ms_and_sleep_after_2500_ms();
+    void tab_cycles_fields_buttons_and_the_checked_mode_button();
+
+    void one_calculation_shows_echoes_result_full_progress_and_focus_on_new_data();
+    void third_enter_clears_the_entry_and_returns_to_first_field();
+    void keypad_enter_confirms_like_return();
+    void entry_edge_cases_data();
+    void entry_edge_cases();
+    void field_entered_by_code_or_tab_selects_its_text();
+    void long_result_widens_result_label_to_the_right_of_its_left_edge();
+
+    void choosing_a_mode_shows_its_formula_and_labels_data();
+    void choosing_a_mode_shows_its_formula_and_labels();
+    void clicking_the_checked_mode_button_changes_nothing();
+    void arrow_key_on_mode_buttons_runs_the_same_reset_as_a_click();
+    void new_data_keeps_labels_formula_and_stored_values();
+
+    void escape_in_either_field_closes_the_window_data();
+    void escape_in_either_field_closes_the_window();
+    void escape_on_a_button_or_mode_button_does_nothing();
+    void accelerators_click_their_buttons_data();
+    void accelerators_click_their_buttons();
+    void exit_routes_end_the_event_loop_with_code_zero_data();
+    void exit_routes_end_the_event_loop_with_code_zero();
+
+    void info_mark_lights_over_the_icon_and_darkens_over_the_bare_strip();
+    void about_window_is_modal_ignores_keys_and_gives_the_focus_back();
+    void about_window_reopens_as_the_same_window_where_it_was_left();
+    void main_window_is_centred_at_first_showing_only();
+
+private:
+    // Runs `check` once the About window has opened modally from a click on the info icon.
+    void whileAboutIsOpen(const std::function<void()> &check);
+};
+
+void TestMainWindow::every_control_sits_where_its_description_puts_it_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    // Labels size themselves to their text: their width is checked against the text instead.
+    QTest::addColumn<bool>("sizedToText");
+    const struct
+    {
+        const char *name;
+        int x, y, width, height;
+        bool sizedToText;
+    } rows[] = {
+        {"Shape2", 8, 8, 369, 49, false},           {"Label14", 16, 16, 63, 23, true},
+        {"LabelAcercaDe", 320, 16, 14, 13, true},   {"Image1", 336, 16, 33, 33, false},
+        {"Label4", 8, 64, 142, 13, true},           {"LabelBar", 152, 64, 6, 13, true},
+        {"ProgressBar1", 8, 80, 369, 9, false},     {"RadioGroup1", 8, 104, 185, 105, false},
+        {"RadioButton1", 16, 128, 129, 17, false},  {"RadioButton2", 16, 152, 145, 17, false},
+        {"RadioButton3", 16, 176, 129, 17, false},  {"Shape1", 280, 152, 97, 57, false},
+        {"Formula1", 296, 168, 65, 33, false},      {"Formula2", 296, 168, 73, 33, false},
+        {"Formula3", 296, 160, 57, 49, false},      {"Label1", 8, 224, 117, 23, true},
+        {"Edit1", 192, 224, 145, 31, false},        {"Image4", 344, 224, 33, 33, false},
+        {"Label2", 8, 264, 140, 23, true},          {"Edit2", 192, 264, 145, 31, false},
+        {"Image5", 344, 264, 33, 33, false},        {"Label3", 8, 312, 127, 23, true},
+        {"LabelResultado", 192, 312, 12, 23, true}, {"Image2", 8, 352, 33, 33, false},
+        {"Label5", 48, 360, 282, 13, true},         {"Panel1", 8, 384, 369, 9, false},
+        {"Image3", 8, 400, 97, 25, false},          {"BNuevosDatos", 216, 400, 91, 25, false},
+        {"BSalir", 312, 400, 65, 25, false},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(row.x, row.y, row.width, row.height)
+                                << row.sizedToText;
+}
+
+void TestMainWindow::every_control_sits_where_its_description_puts_it()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, sizedToText);
+    const auto *control = FormSandrel->findChild<QWidget *>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget(), FormSandrel);
+    if (!sizedToText) {
+        QCOMPARE(control->geometry(), geometry);
+        return;
+    }
+    QCOMPARE(control->pos(), geometry.topLeft());
+    QCOMPARE(control->height(), geometry.height());
+    const auto *label = static_cast<const QLabel *>(control);
+    QCOMPARE(control->width(), label->sizeHint().width());
+    QVERIFY(control->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+}
+
+void TestMainWindow::windows_are_fixed_size_with_close_and_minimise_but_no_maximise()
+{
+    for (QWidget *window : {static_cast<QWidget *>(FormSandrel), static_cast<QWidget *>(FormAcercaDe)}) {
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    }
+    QCOMPARE(FormSandrel->size(), QSize(384, 430));
+    QCOMPARE(FormSandrel->windowTitle(), QStringLiteral("Sandrel"));
+    QCOMPARE(FormAcercaDe->size(), QSize(182, 61));
+    QCOMPARE(FormAcercaDe->windowTitle(), QStringLiteral("información"));
+    QCOMPARE(FormSandrel->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(FormSandrel->font().pixelSize(), 11);
+    QCOMPARE(label("Label1")->font().family(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(label("Label1")->font().pixelSize(), 16);
+    QVERIFY(label("Label1")->font().bold());
+    QVERIFY(!FormSandrel->windowIcon().isNull());
+
+    // The About window's lines are bold and fit its client width.
+    const QStringList aboutTexts = {QStringLiteral("Brunaleth"), QStringLiteral("Año 2003"),
+                                    QStringLiteral("IES Valdeloba, Alcañiz (Aragón)")};
+    for (int line = 1; line <= 3; ++line) {
+        const auto *aboutLabel = FormAcercaDe->findChild<QLabel *>(QStringLiteral("Label%1").arg(line));
+        QCOMPARE(aboutLabel->text(), aboutTexts.at(line - 1));
+        QCOMPARE(aboutLabel->pos(), QPoint(8, 8 + 16 * (line - 1)));
+        QVERIFY(aboutLabel->font().bold());
+        QCOMPARE(aboutLabel->font().pixelSize(), 11);
+        QVERIFY(aboutLabel->geometry().right() < FormAcercaDe->width());
+    }
+}
+
+void TestMainWindow::start_shows_mode_one_with_placeholders_and_focus_in_first_field()
+{
+    QVERIFY(modeButton(1)->isChecked());
+    QCOMPARE(label("Label1")->text(), QStringLiteral("Tensión(U) [V]:"));
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Intensidad(I) [A]:"));
+    QCOMPARE(label("Label3")->text(), QStringLiteral("Potencia(P) [W]:"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("[]"));
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("[]"));
+    QCOMPARE(progressBar()->minimum(), 0);
+    QCOMPARE(progressBar()->maximum(), 2);
+    QCOMPARE(progressBar()->value(), 0);
+    QVERIFY(edit1()->text().isEmpty());
+    QVERIFY(edit2()->text().isEmpty());
+    QVERIFY(label("Formula1")->isVisible());
+    QVERIFY(!label("Formula2")->isVisible());
+    QVERIFY(!label("Formula3")->isVisible());
+    QCOMPARE(label("LabelAcercaDe")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    // The pictures are drawn at their own size: the formula of mode 1 is 61 x 26 pixels.
+    const QPixmap formula = label("Formula1")->pixmap();
+    QCOMPARE(formula.deviceIndependentSize().toSize(), QSize(61, 26));
+    QCOMPARE(label("Image1")->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+}
+
+void TestMainWindow::hints_appear_on_exactly_five_controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("info icon") << "Image1" << QStringLiteral("Información");
+    QTest::newRow("logo") << "Image3" << QStringLiteral("Brunaleth: Programa Sandrel");
+    QTest::newRow("mode frame") << "RadioGroup1" << QStringLiteral("Seleccionar los datos de partida");
+    QTest::newRow("new data") << "BNuevosDatos" << QStringLiteral("Borrar");
+    QTest::newRow("exit") << "BSalir" << QStringLiteral("Salir Programa Sandrel");
+    QTest::newRow("first field has none") << "Edit1" << QString();
+    QTest::newRow("mode button has none") << "RadioButton1" << QString();
+    QTest::newRow("window has none") << "TFormSandrel" << QString();
+}
+
+void TestMainWindow::hints_appear_on_exactly_five_controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    const QWidget *widget = name == FormSandrel->objectName() ? FormSandrel : control<QWidget>(qPrintable(name));
+    QCOMPARE(widget->toolTip(), hint);
+    if (!hint.isEmpty())
+        QCOMPARE(widget->toolTipDuration(), 2500);
+}
+
+void TestMainWindow::hints_wake_after_500_ms_and_sleep_after_2500_ms()
+{
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 2500);
+}
+
+void TestMainWindow::tab_cycles_fields_buttons_and_the_checked_mode_button()
+{
+    const QStringList cycle = {QStringLiteral("Edit2"), QStringLiteral("BNuevosDatos"), QStringLiteral("BSalir"),
+                               QStringLiteral("RadioButton1"), QStringLiteral("Edit1")};
+    for (const QString &next : cycle) {
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), next);
+    }
+    chooseMode(3);
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    for (const QString &next : {QStringLiteral("Edit2"), QStringLiteral("BNuevosDatos"), QStringLiteral("BSalir"),
+                                QStringLiteral("RadioButton3"), QStringLiteral("Edit1")}) {
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), next);
+    }
+    press(Qt::Key_Backtab);
+    QCOMPARE(focusName(), QStringLiteral("RadioButton3"));
+}
+
+void TestMainWindow::one_calculation_shows_echoes_result_full_progress_and_focus_on_new_data()
+{
+    confirm(QStringLiteral("10"));
+    QCOMPARE(edit1()->text(), QStringLiteral("10 V"));
+    QCOMPARE(progressBar()->value(), 1);
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("50%"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("[]"));
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+
+    confirm(QStringLiteral("2"));
+    QCOMPARE(edit2()->text(), QStringLiteral("2 A"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("20.00 W"));
+    QCOMPARE(progressBar()->value(), 2);
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("100%"));
+    QCOMPARE(focusName(), QStringLiteral("BNuevosDatos"));
+}
+
+void TestMainWindow::third_enter_clears_the_entry_and_returns_to_first_field()
+{
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    QVERIFY(edit1()->text().isEmpty());
+    QVERIFY(edit2()->text().isEmpty());
+    QVERIFY(label("LabelResultado")->text().isEmpty());
+    QCOMPARE(progressBar()->value(), 0);
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("0%"));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    // The space bar clicks the focused button as well.
+    confirm(QStringLiteral("3"));
+    confirm(QStringLiteral("4"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("12.00 W"));
+    press(Qt::Key_Space);
+    QVERIFY(label("LabelResultado")->text().isEmpty());
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+}
+
+void TestMainWindow::keypad_enter_confirms_like_return()
+{
+    type(QStringLiteral("7"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(edit1()->text(), QStringLiteral("7 V"));
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+}
+
+void TestMainWindow::entry_edge_cases_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<char>("decimalSeparator");
+    // Each step types into the focused field and presses ENTER; "1:" or "2:" first puts the focus in
+    // that field with the mouse.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("percent");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("empty first field is rejected silently") << 1 << '.' << QStringList{QString()} << ""
+                                                            << ""
+                                                            << "[]"
+                                                            << "[]"
+                                                            << "Edit1";
+    QTest::newRow("negative first value is rejected but used: mode 1") << 1 << '.' << QStringList{"-5", "2:2"} << ""
+                                                                       << "2 A"
+                                                                       << "-10.00 W"
+                                                                       << "100%"
+                                                                       << "BNuevosDatos";
+    QTest::newRow("negative first value is rejected but used: mode 3") << 3 << '.' << QStringList{"-5", "2:2"} << ""
+                                                                       << "2 Ohms"
+                                                                       << "12.50 W"
+                                                                       << "100%"
+                                                                       << "BNuevosDatos";
+    QTest::newRow("second value first computes with 0") << 2 << '.' << QStringList{"2:4"} << ""
+                                                        << "4 A"
+                                                        << "0.00E+00 W"
+                                                        << "100%"
+                                                        << "BNuevosDatos";
+    QTest::newRow("rejected second value leaves the rest") << 1 << '.' << QStringList{"3", "0"} << "3 V"
+                                                           << ""
+                                                           << "[]"
+                                                           << "50%"
+                                                           << "Edit2";
+    QTest::newRow("text without a number reads as 0") << 1 << '.' << QStringList{"abc"} << ""
+                                                      << ""
+                                                      << "[]"
+                                                      << "[]"
+                                                      << "Edit1";
+    QTest::newRow("mode 2 squares the current") << 2 << '.' << QStringList{"2", "3"} << "2 Ohms"
+                                                << "3 A"
+                                                << "18.00 W"
+                                                << "100%"
+                                                << "BNuevosDatos";
+    QTest::newRow("mode 3 divides the squared voltage") << 3 << '.' << QStringList{"3", "2"} << "3 V"
+                                                        << "2 Ohms"
+                                                        << "4.50 W"
+                                                        << "100%"
+                                                        << "BNuevosDatos";
+    QTest::newRow("tiny power in fixed decimals") << 1 << '.' << QStringList{"0.004", "1"} << "0.004 V"
+                                                  << "1 A"
+                                                  << "0.00 W"
+                                                  << "100%"
+                                                  << "BNuevosDatos";
+    QTest::newRow("smaller power in exponent layout") << 1 << '.' << QStringList{"0.0009", "1"} << "0.0009 V"
+                                                      << "1 A"
+                                                      << "9.00E-04 W"
+                                                      << "100%"
+                                                      << "BNuevosDatos";
+    QTest::newRow("thousands are grouped") << 1 << '.' << QStringList{"1500", "2"} << "1500 V"
+                                           << "2 A"
+                                           << "3,000.00 W"
+                                           << "100%"
+                                           << "BNuevosDatos";
+    QTest::newRow("comma separator in echo and result") << 1 << ',' << QStringList{"12.5", "2"} << "12,5 V"
+                                                        << "2 A"
+                                                        << "25,00 W"
+                                                        << "100%"
+                                                        << "BNuevosDatos";
+    QTest::newRow("echo read back with comma keeps the integer part") << 1 << ',' << QStringList{"12.5", "1:"} << "12 V"
+                                                                      << ""
+                                                                      << "[]"
+                                                                      << "50%"
+                                                                      << "Edit2";
+    QTest::newRow("echo read back with full stop keeps the value") << 1 << '.' << QStringList{"12.5", "1:"} << "12.5 V"
+                                                                   << ""
+                                                                   << "[]"
+                                                                   << "50%"
+                                                                   << "Edit2";
+    QTest::newRow("first value 1e999 is accepted as infinity") << 1 << '.' << QStringList{"1e999"} << "INF V"
+                                                               << ""
+                                                               << "[]"
+                                                               << "50%"
+                                                               << "Edit2";
+    QTest::newRow("negative infinity stored and multiplied") << 1 << '.' << QStringList{"-1e999", "2:5"} << ""
+                                                             << "5 A"
+                                                             << "-INF W"
+                                                             << "100%"
+                                                             << "BNuevosDatos";
+    QTest::newRow("characters without a Windows-1252 code read as no number")
+        << 1 << '.' << QStringList{QStringLiteral("\u0416")} << ""
+        << ""
+        << "[]"
+        << "[]"
+        << "Edit1";
+}
+
+void TestMainWindow::entry_edge_cases()
+{
+    QFETCH(int, mode);
+    QFETCH(char, decimalSeparator);
+    QFETCH(QStringList, steps);
+    sandrel::setCurrentSeparators({decimalSeparator, decimalSeparator == '.' ? ',' : '.'});
+    if (mode != 1)
+        chooseMode(mode);
+    for (QString step : steps) {
+        if (step.startsWith(QLatin1String("1:")) || step.startsWith(QLatin1String("2:"))) {
+            QLineEdit *field = step.startsWith(QLatin1Char('1')) ? edit1() : edit2();
+            QTest::mouseClick(field, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), field);
+            step = step.mid(2);
+        }
+        confirm(step);
+    }
+    QTEST(edit1()->text(), "first");
+    QTEST(edit2()->text(), "second");
+    QTEST(label("LabelResultado")->text(), "result");
+    QTEST(label("LabelBar")->text(), "percent");
+    QTEST(focusName(), "focus");
+}
+
+void TestMainWindow::field_entered_by_code_or_tab_selects_its_text()
+{
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    QCOMPARE(edit2()->selectedText(), QStringLiteral("2 A"));
+    // Typing replaces the selected echo.
+    confirm(QStringLiteral("4"));
+    QCOMPARE(edit2()->text(), QStringLiteral("4 A"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("40.00 W"));
+    // Confirming the first field again moves the focus by code into the second, which shows its echo.
+    QTest::mouseClick(edit1(), Qt::LeftButton);
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    QCOMPARE(edit2()->selectedText(), QStringLiteral("4 A"));
+}
+
+void TestMainWindow::long_result_widens_result_label_to_the_right_of_its_left_edge()
+{
+    confirm(QStringLiteral("999.999"));
+    confirm(QStringLiteral("1000"));
+    const QLabel *result = label("LabelResultado");
+    QCOMPARE(result->text(), QStringLiteral("999,999.00 W"));
+    QCOMPARE(result->x(), 192);
+    QVERIFY(result->width() >= result->fontMetrics().horizontalAdvance(result->text()));
+}
+
+void TestMainWindow::choosing_a_mode_shows_its_formula_and_labels_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("firstLabel");
+    QTest::addColumn<QString>("secondLabel");
+    QTest::addColumn<QString>("firstEcho");
+    QTest::newRow("resistance and current") << 2 << QStringLiteral("Resistencia(R) [Ohms]:")
+                                            << QStringLiteral("Intensidad(I) [A]:") << QStringLiteral("5 Ohms");
+    QTest::newRow("voltage and resistance")
+        << 3 << QStringLiteral("Tensión(U) [V]:") << QStringLiteral("Resistencia(R) [Ohms]:") << QStringLiteral("5 V");
+    QTest::newRow("back to voltage and current")
+        << 1 << QStringLiteral("Tensión(U) [V]:") << QStringLiteral("Intensidad(I) [A]:") << QStringLiteral("5 V");
+}
+
+void TestMainWindow::choosing_a_mode_shows_its_formula_and_labels()
+{
+    QFETCH(int, mode);
+    if (mode == 1)
+        chooseMode(2);
+    confirm(QStringLiteral("3"));
+    confirm(QStringLiteral("4"));
+    chooseMode(mode);
+    QVERIFY(modeButton(mode)->isChecked());
+    QTEST(label("Label1")->text(), "firstLabel");
+    QTEST(label("Label2")->text(), "secondLabel");
+    QCOMPARE(label("Label3")->text(), QStringLiteral("Potencia(P) [W]:"));
+    for (int picture = 1; picture <= 3; ++picture)
+        QCOMPARE(label(qPrintable(QStringLiteral("Formula%1").arg(picture)))->isVisible(), picture == mode);
+    QVERIFY(edit1()->text().isEmpty());
+    QVERIFY(edit2()->text().isEmpty());
+    QVERIFY(label("LabelResultado")->text().isEmpty());
+    QCOMPARE(progressBar()->value(), 0);
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("0%"));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    confirm(QStringLiteral("5"));
+    QTEST(edit1()->text(), "firstEcho");
+}
+
+void TestMainWindow::clicking_the_checked_mode_button_changes_nothing()
+{
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    chooseMode(1);
+    QVERIFY(modeButton(1)->isChecked());
+    QCOMPARE(edit1()->text(), QStringLiteral("10 V"));
+    QCOMPARE(edit2()->text(), QStringLiteral("2 A"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("20.00 W"));
+    QCOMPARE(progressBar()->value(), 2);
+}
+
+void TestMainWindow::arrow_key_on_mode_buttons_runs_the_same_reset_as_a_click()
+{
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    modeButton(1)->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Down);
+    QVERIFY(modeButton(2)->isChecked());
+    QCOMPARE(PowerCalculator().mode(), 2);
+    QCOMPARE(label("Label1")->text(), QStringLiteral("Resistencia(R) [Ohms]:"));
+    QVERIFY(label("Formula2")->isVisible());
+    QVERIFY(edit1()->text().isEmpty());
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("0%"));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    // The stored voltage of mode 1 now serves as the resistance.
+    QTest::mouseClick(edit2(), Qt::LeftButton);
+    confirm(QStringLiteral("3"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("90.00 W"));
+}
+
+void TestMainWindow::new_data_keeps_labels_formula_and_stored_values()
+{
+    chooseMode(3);
+    confirm(QStringLiteral("6"));
+    confirm(QStringLiteral("3"));
+    QTest::mouseClick(button("BNuevosDatos"), Qt::LeftButton);
+    QCOMPARE(label("Label2")->text(), QStringLiteral("Resistencia(R) [Ohms]:"));
+    QVERIFY(label("Formula3")->isVisible());
+    QVERIFY(edit1()->text().isEmpty());
+    QCOMPARE(label("LabelBar")->text(), QStringLiteral("0%"));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    // Only the second value confirmed: the first one stored before is used.
+    QTest::mouseClick(edit2(), Qt::LeftButton);
+    confirm(QStringLiteral("4"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("9.00 W"));
+}
+
+void TestMainWindow::escape_in_either_field_closes_the_window_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("first field") << "Edit1";
+    QTest::newRow("second field") << "Edit2";
+}
+
+void TestMainWindow::escape_in_either_field_closes_the_window()
+{
+    QFETCH(QString, field);
+    confirm(QStringLiteral("10"));
+    auto *edit = control<QLineEdit>(qPrintable(field));
+    QTest::mouseClick(edit, Qt::LeftButton);
+    const double stored = PowerCalculator().firstValue();
+    type(QStringLiteral("99"));
+    press(Qt::Key_Escape);
+    QVERIFY(!FormSandrel->isVisible());
+    QCOMPARE(PowerCalculator().firstValue(), stored);
+}
+
+void TestMainWindow::escape_on_a_button_or_mode_button_does_nothing()
+{
+    for (QWidget *target : {static_cast<QWidget *>(button("BNuevosDatos")), static_cast<QWidget *>(button("BSalir")),
+                            static_cast<QWidget *>(modeButton(1))}) {
+        target->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Escape);
+        QVERIFY(FormSandrel->isVisible());
+        QCOMPARE(QApplication::focusWidget(), target);
+    }
+}
+
+void TestMainWindow::accelerators_click_their_buttons_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Alt+N clears for new data") << Qt::Key_N << false;
+    QTest::newRow("Alt+S exits") << Qt::Key_S << true;
+}
+
+void TestMainWindow::accelerators_click_their_buttons()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, closes);
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    QTest::mouseClick(edit2(), Qt::LeftButton);
+    press(key, Qt::AltModifier);
+    if (closes) {
+        QTRY_VERIFY(!FormSandrel->isVisible());
+        return;
+    }
+    QTRY_VERIFY(label("LabelResultado")->text().isEmpty());
+    QVERIFY(edit1()->text().isEmpty());
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    QVERIFY(FormSandrel->isVisible());
+}
+
+void TestMainWindow::exit_routes_end_the_event_loop_with_code_zero_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("exit button") << "button";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("ESC in a field") << "escape";
+}
+
+void TestMainWindow::exit_routes_end_the_event_loop_with_code_zero()
+{
+    QFETCH(QString, route);
+    confirm(QStringLiteral("10"));
+    QTimer::singleShot(0, FormSandrel, [this, route] {
+        if (route == QLatin1String("button")) {
+            QTest::mouseClick(button("BSalir"), Qt::LeftButton);
+        } else if (route == QLatin1String("close box")) {
+            // What the window system sends when the user clicks the close box.
+            QCloseEvent close;
+            QCoreApplication::sendEvent(FormSandrel->windowHandle(), &close);
+        } else {
+            press(Qt::Key_Escape);
+        }
+    });
+    // A second timer that fails the test if the loop does not end by itself.
+    bool timedOut = false;
+    QTimer::singleShot(5000, FormSandrel, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY(!FormSandrel->isVisible());
+}
+
+void TestMainWindow::info_mark_lights_over_the_icon_and_darkens_over_the_bare_strip()
+{
+    const QColor infoBackground = QApplication::palette().color(QPalette::ToolTipBase);
+    auto markColour = [this] { return label("LabelAcercaDe")->palette().color(QPalette::WindowText); };
+    QTest::mouseMove(label("Image1"), QPoint(16, 16));
+    QCOMPARE(markColour(), infoBackground);
+    // Leaving the icon for the area below the strip keeps the colour.
+    QTest::mouseMove(FormSandrel, QPoint(200, 70));
+    QCOMPARE(markColour(), infoBackground);
+    // Over the header label nothing changes either; over the bare strip it turns black.
+    QTest::mouseMove(label("Label14"), QPoint(5, 5));
+    QCOMPARE(markColour(), infoBackground);
+    QTest::mouseMove(control<QWidget>("Shape2"), QPoint(200, 30));
+    QCOMPARE(markColour(), QColor(Qt::black));
+}
+
+void TestMainWindow::whileAboutIsOpen(const std::function<void()> &check)
+{
+    bool checked = false;
+    QTimer::singleShot(0, FormSandrel, [&] {
+        QTRY_VERIFY(FormAcercaDe->isVisible());
+        check();
+        checked = true;
+        FormAcercaDe->close();
+    });
+    QTest::mouseClick(label("Image1"), Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    QVERIFY(checked);
+    QVERIFY(!FormAcercaDe->isVisible());
+}
+
+void TestMainWindow::about_window_is_modal_ignores_keys_and_gives_the_focus_back()
+{
+    confirm(QStringLiteral("10"));
+    type(QStringLiteral("2"));
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    whileAboutIsOpen([this] {
+        QCOMPARE(QApplication::activeModalWidget(), FormAcercaDe);
+        QTRY_COMPARE(QApplication::activeWindow(), FormAcercaDe);
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_A}) {
+            QTest::keyClick(FormAcercaDe, key);
+            QVERIFY(FormAcercaDe->isVisible());
+        }
+        // Clicks on the main window do nothing while the About window is up.
+        clickThroughWindowSystem(button("BSalir"));
+        QVERIFY(FormSandrel->isVisible());
+    });
+    QTRY_COMPARE(QApplication::activeWindow(), FormSandrel);
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    QCOMPARE(edit2()->text(), QStringLiteral("2"));
+}
+
+void TestMainWindow::about_window_reopens_as_the_same_window_where_it_was_left()
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QPoint firstPosition;
+    whileAboutIsOpen([&] {
+        firstPosition = FormAcercaDe->frameGeometry().topLeft();
+        FormAcercaDe->move(firstPosition + QPoint(40, 30));
+    });
+    QCOMPARE(firstPosition, QPoint((desktop.width() - FormAcercaDe->frameGeometry().width()) / 2,
+                                   (desktop.height() - FormAcercaDe->frameGeometry().height()) / 2));
+    const TFormAcercaDe *opened = FormAcercaDe;
+    whileAboutIsOpen([&] { QCOMPARE(FormAcercaDe->frameGeometry().topLeft(), firstPosition + QPoint(40, 30)); });
+    QCOMPARE(FormAcercaDe, opened);
+    QCOMPARE(FormSandrel->findChildren<TFormAcercaDe *>().size(), 1);
+}
+
+void TestMainWindow::main_window_is_centred_at_first_showing_only()
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    const QSize outer = FormSandrel->frameGeometry().size();
+    QCOMPARE(FormSandrel->frameGeometry().topLeft(),
+             QPoint((desktop.width() - outer.width()) / 2, (desktop.height() - outer.height()) / 2));
+    FormSandrel->move(10, 20);
+    FormSandrel->hide();
+    FormSandrel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FormSandrel));
+    QCOMPARE(FormSandrel->frameGeometry().topLeft(), QPoint(10, 20));
+}
+
+SANDREL_UI_TEST_MAIN(TestMainWindow)
+
+#include "mainwindow_test.moc"

@@ -1,0 +1,205 @@
+// The application shell: the title, the error guard and its display, the math-error report, the
+// placement rule, and the separators reloaded on a locale change.
+#include "testsupport.h"
+
+#include "desktopcentring.h"
+#include "errordisplay.h"
+#include "faults.h"
+#include "numbertext.h"
+
+#include <QApplication>
+#include <QWidget>
+
+using sandrel::test::MessageBoxRecorder;
+
+namespace {
+
+// A handler of the program's own, reached by an event, that fails halfway.
+class FailingHandler : public QObject
+{
+public:
+    std::function<void()> failure;
+    bool finished = false;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        sandrel::ui::runGuarded([this] {
+            failure();
+            finished = true;
+        });
+        return true;
+    }
+};
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { sandrel::setCurrentSeparators({'.', ','}); }
+
+    void title_is_the_file_name_to_its_first_full_stop_with_one_capital_data();
+    void title_is_the_file_name_to_its_first_full_stop_with_one_capital();
+    void title_of_this_program_comes_from_its_executable();
+    void error_text_gets_a_full_stop_only_after_a_code_above_the_full_stop_data();
+    void error_text_gets_a_full_stop_only_after_a_code_above_the_full_stop();
+    void error_in_a_handler_is_shown_once_its_event_is_dispatched_and_the_loop_goes_on();
+    void abort_is_dropped_without_a_box();
+    void error_outside_any_dispatch_is_shown_at_once();
+    void math_error_report_is_captioned_with_the_executable_file_name();
+    void desktop_centre_halves_the_free_room_and_never_goes_negative_data();
+    void desktop_centre_halves_the_free_room_and_never_goes_negative();
+    void locale_change_reloads_both_separators();
+};
+
+void TestShell::title_is_the_file_name_to_its_first_full_stop_with_one_capital_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the program") << "/usr/bin/ProyectoSandrel"
+                                 << "Proyectosandrel";
+    QTest::newRow("with an extension") << "/opt/ProyectoSandrel.exe"
+                                       << "Proyectosandrel";
+    QTest::newRow("renamed with two extensions") << "/tmp/Demo.old.exe"
+                                                 << "Demo";
+    QTest::newRow("in capitals") << "/tmp/DEMO"
+                                 << "Demo";
+    QTest::newRow("first letter keeps its case") << "/tmp/demo"
+                                                 << "demo";
+    QTest::newRow("a full stop in a folder does not count") << "/home/a.b/Prog"
+                                                            << "Prog";
+    QTest::newRow("no folder") << "Sandrel"
+                               << "Sandrel";
+    QTest::newRow("non-ASCII letters") << QStringLiteral("/tmp/ÑANDÚ") << QStringLiteral("Ñandú");
+}
+
+void TestShell::title_is_the_file_name_to_its_first_full_stop_with_one_capital()
+{
+    QFETCH(QString, path);
+    QTEST(sandrel::ui::applicationTitleFromPath(path), "title");
+}
+
+void TestShell::title_of_this_program_comes_from_its_executable()
+{
+    QCOMPARE(sandrel::ui::Application::title(), QStringLiteral("Sandrelshell"));
+    QCOMPARE(sandrel::ui::executableFileName(QCoreApplication::applicationFilePath()),
+             QStringLiteral("SandrelShell.test"));
+}
+
+void TestShell::error_text_gets_a_full_stop_only_after_a_code_above_the_full_stop_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << QByteArray("Floating point overflow") << "Floating point overflow.";
+    QTest::newRow("digit") << QByteArray("Error 5") << "Error 5.";
+    QTest::newRow("slash, just above") << QByteArray("a/") << "a/.";
+    QTest::newRow("full stop") << QByteArray("Done.") << "Done.";
+    QTest::newRow("closing parenthesis") << QByteArray("(x)") << "(x)";
+    QTest::newRow("space") << QByteArray("x ") << "x ";
+    QTest::newRow("exclamation mark") << QByteArray("x!") << "x!";
+    QTest::newRow("comma") << QByteArray("x,") << "x,";
+    QTest::newRow("hyphen") << QByteArray("x-") << "x-";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("Windows-1252 letter") << QByteArray("informaci\xF3") << QStringLiteral("informació.");
+}
+
+void TestShell::error_text_gets_a_full_stop_only_after_a_code_above_the_full_stop()
+{
+    QFETCH(QByteArray, message);
+    QTEST(sandrel::ui::errorDisplayText(message.toStdString()), "shown");
+}
+
+void TestShell::error_in_a_handler_is_shown_once_its_event_is_dispatched_and_the_loop_goes_on()
+{
+    MessageBoxRecorder recorder;
+    FailingHandler handler;
+    QStringList boxesDuringHandler;
+    handler.failure = [&] {
+        boxesDuringHandler = recorder.texts();
+        throw sandrel::EOverflow();
+    };
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&handler, &event);
+    QVERIFY(!handler.finished);
+    QVERIFY(boxesDuringHandler.isEmpty());
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Floating point overflow.")});
+    QCOMPARE(recorder.captions(), QStringList{QStringLiteral("Sandrelshell")});
+
+    // The next event is handled as usual, through the event loop this time.
+    handler.failure = [] {};
+    QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
+    QTRY_VERIFY(handler.finished);
+    QCOMPARE(recorder.texts().size(), 1);
+}
+
+void TestShell::abort_is_dropped_without_a_box()
+{
+    MessageBoxRecorder recorder;
+    FailingHandler handler;
+    handler.failure = [] { throw sandrel::EAbort("silent"); };
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&handler, &event);
+    QVERIFY(!handler.finished);
+    QVERIFY(recorder.texts().isEmpty());
+}
+
+void TestShell::error_outside_any_dispatch_is_shown_at_once()
+{
+    MessageBoxRecorder recorder;
+    sandrel::ui::runGuarded([] { throw sandrel::EInvalidOp(); });
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Invalid floating point operation.")});
+}
+
+void TestShell::math_error_report_is_captioned_with_the_executable_file_name()
+{
+    MessageBoxRecorder recorder;
+    sandrel::ui::showMathErrorReport("pow: OVERFLOW error");
+    QCOMPARE(recorder.texts(), QStringList{QStringLiteral("pow: OVERFLOW error")});
+    QCOMPARE(recorder.captions(), QStringList{QStringLiteral("SandrelShell.test")});
+}
+
+void TestShell::desktop_centre_halves_the_free_room_and_never_goes_negative_data()
+{
+    QTest::addColumn<QRect>("desktop");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("topLeft");
+    QTest::newRow("even room") << QRect(0, 0, 1024, 768) << QSize(390, 456) << QPoint(317, 156);
+    QTest::newRow("odd room is truncated") << QRect(0, 0, 1024, 768) << QSize(391, 457) << QPoint(316, 155);
+    QTest::newRow("window larger than the desktop") << QRect(0, 0, 300, 200) << QSize(390, 456) << QPoint(0, 0);
+    QTest::newRow("two monitors side by side") << QRect(0, 0, 2048, 768) << QSize(390, 456) << QPoint(829, 156);
+    QTest::newRow("desktop starting left of the primary screen")
+        << QRect(-1024, 0, 2048, 768) << QSize(390, 456) << QPoint(-195, 156);
+}
+
+void TestShell::desktop_centre_halves_the_free_room_and_never_goes_negative()
+{
+    QFETCH(QRect, desktop);
+    QFETCH(QSize, window);
+    QTEST(sandrel::ui::desktopCentre(desktop, window), "topLeft");
+}
+
+void TestShell::locale_change_reloads_both_separators()
+{
+    // The C locale: "." for decimals and no grouping symbol, which gives the character code 0.
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    sandrel::setCurrentSeparators({',', '.'});
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    const sandrel::Separators reloaded = sandrel::currentSeparators();
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+    QCOMPARE(reloaded.decimal, '.');
+    QCOMPARE(reloaded.thousands, '\0');
+}
+
+SANDREL_UI_TEST_MAIN(TestShell)
+
+#include "shell_test.moc"

@@ -1,0 +1,82 @@
+// What the window tests share: their own main on the program's application object, a recorder of
+// message boxes, and a fixture that builds fresh windows on a calculator in its initial state.
+#pragma once
+
+#include "UnidadAcercaDe.h"
+#include "UnidadSandrel.h"
+#include "application.h"
+#include "messagebox.h"
+#include "startup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace sandrel::test {
+
+// Boxes are recorded instead of shown for as long as the recorder lives.
+class MessageBoxRecorder
+{
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder &) = delete;
+    MessageBoxRecorder &operator=(const MessageBoxRecorder &) = delete;
+
+    QStringList texts() const;
+    QStringList captions() const;
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<ui::MessageBoxRequest> m_boxes;
+    ui::MessageBoxHandler m_previous;
+};
+
+// A main window and an About window as the program builds them, shown and active, with the
+// separators "." and ",". The calculator starts over for each test.
+class WindowFixture
+{
+public:
+    void setUp();
+    void tearDown();
+
+    template<class Control> Control *control(const char *name) const
+    {
+        return FormSandrel->findChild<Control *>(QString::fromLatin1(name));
+    }
+    QLineEdit *edit1() const { return control<QLineEdit>("Edit1"); }
+    QLineEdit *edit2() const { return control<QLineEdit>("Edit2"); }
+    QLabel *label(const char *name) const { return control<QLabel>(name); }
+    QPushButton *button(const char *name) const { return control<QPushButton>(name); }
+    QRadioButton *modeButton(int mode) const;
+    QProgressBar *progressBar() const { return control<QProgressBar>("ProgressBar1"); }
+
+    // The name of the control that has the keyboard focus, or "" when none has it.
+    static QString focusName();
+    // Typing into the control that has the focus, as a user does.
+    static void type(const QString &text);
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types the text into the field that has the focus and confirms it with ENTER.
+    static void confirm(const QString &text);
+    // A click that takes the window system's road, where a modal window blocks the others.
+    static void clickThroughWindowSystem(QWidget *control);
+    // Chooses a mode by clicking its button.
+    void chooseMode(int mode) const;
+};
+
+} // namespace sandrel::test
+
+// The test's own entry point: the program's module start and application object, not QTest's.
+#define SANDREL_UI_TEST_MAIN(TestClass)                                                                                \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        sandrel::ui::startModule();                                                                                    \
+        sandrel::ui::Application application(argv[0]);                                                                 \
+        sandrel::ui::setUpApplication();                                                                               \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
