@@ -30,6 +30,9 @@ step "Installing it with apt-get"
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --reinstall "$deb"
 program=$(command -v ProyectoSandrel)
 echo "The program is $program, from package $(dpkg-query -S "$program" | cut -d: -f1)"
+desktop-file-validate /usr/share/applications/org.brunaleth.Sandrel.desktop
+echo "The installed desktop entry validates"
+appstreamcli validate --no-net --strict /usr/share/metainfo/org.brunaleth.Sandrel.metainfo.xml
 
 step "Starting the installed program on the offscreen platform for 3 seconds"
 # A program that fails to start (a missing library, no platform plugin, a crash) ends before the 3 seconds are
