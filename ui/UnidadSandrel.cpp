@@ -101,13 +101,24 @@ void TFormSandrel::connectHandlers()
     connect(m_ui->BNuevosDatos, &QPushButton::clicked, this, [this] { runGuarded([this] { BNuevosDatosClick(); }); });
     // toggled, not clicked: a mode button's handler runs when it becomes checked, by mouse, keyboard
     // or code, and not when the checked button is clicked again.
-    connect(m_ui->RadioButton1, &QRadioButton::toggled, this, [this] { runGuarded([this] { RadioButton1Click(); }); });
-    connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this] { runGuarded([this] { RadioButton2Click(); }); });
-    connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this] { runGuarded([this] { RadioButton3Click(); }); });
+    connect(m_ui->RadioButton1, &QRadioButton::toggled, this, [this] {
+        keepTabStopOnCheckedModeButton();
+        runGuarded([this] { RadioButton1Click(); });
+    });
+    connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this] {
+        keepTabStopOnCheckedModeButton();
+        runGuarded([this] { RadioButton2Click(); });
+    });
+    connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this] {
+        keepTabStopOnCheckedModeButton();
+        runGuarded([this] { RadioButton3Click(); });
+    });
+    keepTabStopOnCheckedModeButton();
     for (QObject *control : {static_cast<QObject *>(m_ui->Edit1), static_cast<QObject *>(m_ui->Edit2),
                              static_cast<QObject *>(m_ui->Image1), static_cast<QObject *>(m_ui->Shape2),
                              static_cast<QObject *>(m_ui->RadioButton1), static_cast<QObject *>(m_ui->RadioButton2),
-                             static_cast<QObject *>(m_ui->RadioButton3)})
+                             static_cast<QObject *>(m_ui->RadioButton3), static_cast<QObject *>(m_ui->BNuevosDatos),
+                             static_cast<QObject *>(m_ui->BSalir)})
         control->installEventFilter(this);
 }
 
@@ -146,11 +157,24 @@ bool TFormSandrel::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (event->type() == QEvent::Shortcut && (watched == m_ui->BNuevosDatos || watched == m_ui->BSalir)) {
+        // An accelerator (Alt+N, Alt+S) clicks its button at once and leaves the focus where it is;
+        // Qt's own handling would focus the button and click it only after a short animation.
+        static_cast<QPushButton *>(watched)->click();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && moveAmongModeButtons(watched, *static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == m_ui->Shape2 && event->type() == QEvent::MouseMove)
         runGuarded([this] { Shape2MouseMove(); });
     return false;
+}
+
+void TFormSandrel::keepTabStopOnCheckedModeButton()
+{
+    // Tab and Shift+Tab reach the checked mode button only; the others still take a click.
+    for (QRadioButton *button : {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3})
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool TFormSandrel::moveAmongModeButtons(QObject *watched, const QKeyEvent &key)

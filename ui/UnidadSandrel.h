@@ -44,6 +44,7 @@ private:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool moveAmongModeButtons(QObject *watched, const QKeyEvent &key);
+    void keepTabStopOnCheckedModeButton();
     void connectHandlers();
     void showPictures();
 

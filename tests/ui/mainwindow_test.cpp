@@ -219,6 +219,11 @@ void TestMainWindow::tab_cycles_fields_buttons_and_the_checked_mode_button()
     }
     press(Qt::Key_Backtab);
     QCOMPARE(focusName(), QStringLiteral("RadioButton3"));
+    chooseMode(1);
+    press(Qt::Key_Backtab);
+    QCOMPARE(focusName(), QStringLiteral("RadioButton1"));
+    press(Qt::Key_Backtab);
+    QCOMPARE(focusName(), QStringLiteral("BSalir"));
 }
 
 void TestMainWindow::one_calculation_shows_echoes_result_full_progress_and_focus_on_new_data()
@@ -553,10 +558,10 @@ void TestMainWindow::accelerators_click_their_buttons()
     QTest::mouseClick(edit2(), Qt::LeftButton);
     press(key, Qt::AltModifier);
     if (closes) {
-        QTRY_VERIFY(!FormSandrel->isVisible());
+        QVERIFY(!FormSandrel->isVisible());
         return;
     }
-    QTRY_VERIFY(label("LabelResultado")->text().isEmpty());
+    QVERIFY(label("LabelResultado")->text().isEmpty());
     QVERIFY(edit1()->text().isEmpty());
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
     QVERIFY(FormSandrel->isVisible());
