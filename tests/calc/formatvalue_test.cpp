@@ -1,5 +1,9 @@
 #include "numbertext.h"
 
+#include "casename.h"
+
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -66,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324", "0.00", "4.94E-324"},
                     FormatCase{kInf, "INF", "INF", "INF"}, FormatCase{-kInf, "-INF", "-INF", "-INF"},
                     FormatCase{std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN", "NAN"},
-                    FormatCase{-std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN", "NAN"}));
+                    FormatCase{-std::numeric_limits<double>::quiet_NaN(), "NAN", "NAN", "NAN"}),
+    [](const testing::TestParamInfo<FormatCase> &row) {
+        return sandrel::testing::caseName(row.index, row.param.value);
+    });
 
 class CommaAndPoint : public testing::TestWithParam<FormatCase>
 {
@@ -83,7 +90,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CommaAndPoint,
                                          FormatCase{123456.78, "123456,78", "123.457,00", "1,23E+05"},
                                          FormatCase{1234567.89, "1234567,89", "1,23457E6", "1,23E+06"},
                                          FormatCase{0.000444, "0,000444", "0,00", "4,44E-04"},
-                                         FormatCase{1e20, "1E20", "1E20", "1,00E+20"}));
+                                         FormatCase{1e20, "1E20", "1E20", "1,00E+20"}),
+                         [](const testing::TestParamInfo<FormatCase> &row) {
+                             return sandrel::testing::caseName(row.index, row.param.value);
+                         });
 
 TEST(FormatValue, WritesNoGroupingMarkForAnEmptyGroupingSymbol)
 {

@@ -2,6 +2,8 @@
 #include "faults.h"
 #include "numbertext.h"
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -64,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"\t\n\v\f\r 8", 8.0}, ParseCase{"0.005", 0.005}, ParseCase{"00.05", 0.05}, ParseCase{"1E20", 1e20},
         ParseCase{"0.333333333333333", 0.333333333333333},
         // The 20th significant digit is dropped, not rounded: M keeps 19 digits.
-        ParseCase{"12345678901234567899", 12345678901234567890.0}));
+        ParseCase{"12345678901234567899", 12345678901234567890.0}),
+    [](const testing::TestParamInfo<ParseCase> &row) { return sandrel::testing::caseName(row.index, row.param.text); });
 
 TEST(ParseFieldValue, ReadsSubnormalsAndDropsWhatLiesBelowTheSmallest)
 {

@@ -1,5 +1,7 @@
 #include "power.h"
 
+#include "casename.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -58,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Bases, PowerSquareTable,
                                          SquareCase{kInf, std::numeric_limits<long double>::infinity(), true},
                                          SquareCase{-kInf, std::numeric_limits<long double>::infinity(), true},
                                          SquareCase{std::numeric_limits<double>::quiet_NaN(),
-                                                    std::numeric_limits<long double>::infinity(), true}));
+                                                    std::numeric_limits<long double>::infinity(), true}),
+                         [](const testing::TestParamInfo<SquareCase> &row) {
+                             return sandrel::testing::caseName(row.index, row.param.base);
+                         });
 
 TEST(PowerSquare, SquaresInTheDirectRangeRoundOnceToSixtyFourBits)
 {
