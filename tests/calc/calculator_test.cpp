@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -218,6 +220,8 @@ struct FaultCase
     const char *second;
     Fault fault;
     Calls calls; // of the second ENTER, math-error reports included
+
+    friend void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class CalculatorFaults : public Calculator, public testing::WithParamInterface<FaultCase>

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -26,6 +28,8 @@ struct FormatCase
     const char *general;  // ffGeneral, 15, 0
     const char *number;   // ffNumber, 6, 2
     const char *exponent; // ffExponent, 3, 2
+
+    friend void PrintTo(const FormatCase &c, std::ostream *out) { *out << c.value; }
 };
 
 void expectThreeLayouts(const FormatCase &c, const Separators &separators)

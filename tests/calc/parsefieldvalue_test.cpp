@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +36,8 @@ struct ParseCase
 {
     const char *text;
     double expected;
+
+    friend void PrintTo(const ParseCase &c, std::ostream *out) { *out << '"' << c.text << '"'; }
 };
 
 class ParseFieldValueTable : public testing::TestWithParam<ParseCase>

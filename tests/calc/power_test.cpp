@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -19,6 +21,8 @@ struct SquareCase
     double base;
     long double expected; // NaN: only checked to be finite and positive
     bool reported;
+
+    friend void PrintTo(const SquareCase &c, std::ostream *out) { *out << c.base; }
 };
 
 class PowerSquareTable : public testing::TestWithParam<SquareCase>

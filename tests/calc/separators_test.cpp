@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +18,8 @@ struct SymbolCase
     const char *name;
     RegionalSymbols symbols;
     Separators expected;
+
+    friend void PrintTo(const SymbolCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class SeparatorRules : public testing::TestWithParam<SymbolCase>
