@@ -2,6 +2,7 @@
 #include "ui_UnidadSandrel.h"
 
 #include "UnidadAcercaDe.h"
+#include "accessibility.h"
 #include "application.h"
 #include "cp1252.h"
 #include "designfonts.h"
@@ -46,6 +47,7 @@ sandrel::TPowerCalculator &PowerCalculator()
 
 TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFormSandrel>())
 {
+    sandrel::ui::installWindowRole();
     m_ui->setupUi(this);
     // Fixed frame: system menu, minimise and close; no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -274,6 +276,8 @@ void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
     using sandrel::ViewTarget;
     const QString shown = fromWindowsText(text);
     QLabel *label = nullptr;
+    QWidget *namedField = nullptr; // the field whose accessible name is the label's text (its buddy)
+    bool newsEveryTime = false;
     switch (target) {
     case ViewTarget::FirstField:
         m_ui->Edit1->setText(shown);
@@ -283,24 +287,35 @@ void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
         return;
     case ViewTarget::FirstQuantityLabel:
         label = m_ui->Label1;
+        namedField = m_ui->Edit1;
         break;
     case ViewTarget::SecondQuantityLabel:
         label = m_ui->Label2;
+        namedField = m_ui->Edit2;
         break;
     case ViewTarget::PowerQuantityLabel:
         label = m_ui->Label3;
         break;
     case ViewTarget::ResultLabel:
         label = m_ui->LabelResultado;
+        newsEveryTime = true;
         break;
     case ViewTarget::PercentLabel:
         label = m_ui->LabelBar;
+        newsEveryTime = true;
         break;
     case ViewTarget::NewDataButton:
         return;
     }
+    const bool changed = label->text() != shown;
+    // QLabel announces a change of its own text, and only a change.
     label->setText(shown);
     fitToText(label);
+    if (changed && namedField != nullptr)
+        sandrel::ui::announceNameChange(namedField);
+    // A new calculation with the same outcome is news to the user all the same.
+    if (!changed && newsEveryTime)
+        sandrel::ui::announceNameChange(label);
 }
 
 void TFormSandrel::ShowProgress(int position)

@@ -1,0 +1,241 @@
+// What assistive technology sees of the windows: the role, name and description of every control, and
+// the announcements that follow the user's actions. The events are caught where Qt hands them to the
+// platform's accessibility bridge.
+#include "testsupport.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+using sandrel::test::WindowFixture;
+
+namespace {
+
+struct Announcement
+{
+    QString control;
+    QAccessible::Event type;
+    QString name; // the control's name as the event leaves it
+};
+
+QList<Announcement> g_announcements;
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    QAccessibleInterface *accessible = event->accessibleInterface();
+    if (accessible == nullptr || accessible->object() == nullptr)
+        return;
+    g_announcements.append({accessible->object()->objectName(), event->type(), accessible->text(QAccessible::Name)});
+}
+
+// The names that NameChanged events of one control carried, in order.
+QStringList announcedNames(const QString &control)
+{
+    QStringList names;
+    for (const Announcement &announcement : std::as_const(g_announcements))
+        if (announcement.control == control && announcement.type == QAccessible::NameChanged)
+            names.append(announcement.name);
+    return names;
+}
+
+QAccessibleInterface *accessibleOf(QObject *control)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup() { tearDown(); }
+
+    void every_control_has_a_spanish_role_name_and_description_data();
+    void every_control_has_a_spanish_role_name_and_description();
+    void the_fields_are_named_after_the_quantities_of_the_mode_data();
+    void the_fields_are_named_after_the_quantities_of_the_mode();
+    void a_calculation_announces_the_percentage_and_the_result();
+    void a_repeated_result_is_announced_again();
+    void a_mode_change_announces_the_new_labels_field_names_and_cleared_result();
+    void the_progress_bar_reports_its_value();
+};
+
+void TestAccessibility::initTestCase()
+{
+    // Events reach the handler instead of the platform's bridge. Qt makes no events until the platform
+    // reports an assistive technology, which only its own layer can be told (as Qt's own tests do).
+    QAccessible::installUpdateHandler(recordAnnouncement);
+    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    QVERIFY(QAccessible::isActive());
+}
+
+void TestAccessibility::init()
+{
+    setUp();
+    g_announcements.clear();
+}
+
+void TestAccessibility::every_control_has_a_spanish_role_name_and_description_data()
+{
+    QTest::addColumn<bool>("inAbout");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    // Empty when the name already says what the control is.
+    QTest::addColumn<QString>("description");
+    const struct
+    {
+        bool inAbout;
+        const char *control;
+        QAccessible::Role role;
+        const char *name;
+        const char *description;
+    } rows[] = {
+        {false, "TFormSandrel", QAccessible::Window, "Sandrel", "Cálculo de la potencia eléctrica de un circuito"},
+        {false, "Shape2", QAccessible::Client, "Cabecera", ""},
+        {false, "Label14", QAccessible::StaticText, "Sandrel", ""},
+        {false, "LabelAcercaDe", QAccessible::StaticText, "[i]", "Marca del icono de información"},
+        {false, "Image1", QAccessible::Graphic, "Información", "Abre la ventana de información del programa"},
+        {false, "Label4", QAccessible::StaticText, "Estado Introducción de datos:", ""},
+        {false, "LabelBar", QAccessible::StaticText, "[]", "Porcentaje de la introducción de datos"},
+        {false, "ProgressBar1", QAccessible::ProgressBar, "Estado de la introducción de datos", ""},
+        {false, "RadioGroup1", QAccessible::Grouping, "Datos de partida", "Seleccionar los datos de partida"},
+        {false, "RadioButton1", QAccessible::RadioButton, "Tensión e Intensidad", "P = U · I"},
+        {false, "RadioButton2", QAccessible::RadioButton, "Resistencia e Intensidad", "P = R · I²"},
+        {false, "RadioButton3", QAccessible::RadioButton, "Tensión y Resistencia", "P = U² / R"},
+        {false, "Shape1", QAccessible::Client, "Marco de la fórmula", ""},
+        {false, "Formula1", QAccessible::Graphic, "P = U · I", "Fórmula de la potencia"},
+        {false, "Formula2", QAccessible::Graphic, "P = R · I²", "Fórmula de la potencia"},
+        {false, "Formula3", QAccessible::Graphic, "P = U² / R", "Fórmula de la potencia"},
+        {false, "Label1", QAccessible::StaticText, "Tensión(U) [V]:", ""},
+        {false, "Edit1", QAccessible::EditableText, "Tensión(U) [V]:", "Primer dato: escriba el valor y pulse ENTER"},
+        {false, "Image4", QAccessible::Graphic, "Tecla ENTER", "Pulse ENTER para confirmar el primer dato"},
+        {false, "Label2", QAccessible::StaticText, "Intensidad(I) [A]:", ""},
+        {false, "Edit2", QAccessible::EditableText,
+         "Intensidad(I) [A]:", "Segundo dato: escriba el valor y pulse ENTER"},
+        {false, "Image5", QAccessible::Graphic, "Tecla ENTER", "Pulse ENTER para confirmar el segundo dato"},
+        {false, "Label3", QAccessible::StaticText, "Potencia(P) [W]:", ""},
+        {false, "LabelResultado", QAccessible::StaticText, "[]", "Resultado: la potencia calculada"},
+        {false, "Image2", QAccessible::Graphic, "Tecla ENTER", ""},
+        {false, "Label5", QAccessible::StaticText, "ENTER para pasar al siguiente campo de edición/ESC Salir", ""},
+        {false, "Panel1", QAccessible::Border, "Separador", ""},
+        {false, "Image3", QAccessible::Graphic, "Logotipo de Brunaleth", "Brunaleth: Programa Sandrel"},
+        {false, "BNuevosDatos", QAccessible::Button, "Nuevos Datos", "Borrar"},
+        {false, "BSalir", QAccessible::Button, "Salir/ESC", "Salir Programa Sandrel"},
+        {true, "TFormAcercaDe", QAccessible::Dialog, "información", "Acerca del programa Sandrel"},
+        {true, "Label1", QAccessible::StaticText, "Brunaleth", "Serie de programas didácticos"},
+        {true, "Label2", QAccessible::StaticText, "Año 2003", ""},
+        {true, "Label3", QAccessible::StaticText, "IES Valdeloba, Alcañiz (Aragón)", ""},
+    };
+    for (const auto &row : rows)
+        QTest::addRow("%s %s", row.inAbout ? "about" : "main", row.control)
+            << row.inAbout << QString::fromLatin1(row.control) << row.role << QString::fromUtf8(row.name)
+            << QString::fromUtf8(row.description);
+}
+
+void TestAccessibility::every_control_has_a_spanish_role_name_and_description()
+{
+    QFETCH(bool, inAbout);
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QWidget *window = inAbout ? static_cast<QWidget *>(FormAcercaDe) : static_cast<QWidget *>(FormSandrel);
+    QWidget *widget = window->objectName() == control ? window : window->findChild<QWidget *>(control);
+    QVERIFY(widget != nullptr);
+    QAccessibleInterface *accessible = accessibleOf(widget);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (!description.isEmpty())
+        QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::the_fields_are_named_after_the_quantities_of_the_mode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("mode 2") << 2 << QStringLiteral("Resistencia(R) [Ohms]:") << QStringLiteral("Intensidad(I) [A]:");
+    QTest::newRow("mode 3") << 3 << QStringLiteral("Tensión(U) [V]:") << QStringLiteral("Resistencia(R) [Ohms]:");
+    QTest::newRow("back to mode 1") << 1 << QStringLiteral("Tensión(U) [V]:") << QStringLiteral("Intensidad(I) [A]:");
+}
+
+void TestAccessibility::the_fields_are_named_after_the_quantities_of_the_mode()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    if (mode == 1)
+        chooseMode(3);
+    chooseMode(mode);
+    QCOMPARE(accessibleOf(edit1())->text(QAccessible::Name), first);
+    QCOMPARE(accessibleOf(edit2())->text(QAccessible::Name), second);
+    // The label tells a screen reader which field it names.
+    const auto relations = accessibleOf(edit1())->relations(QAccessible::Label);
+    QCOMPARE(relations.size(), 1);
+    QCOMPARE(relations.first().first->object(), label("Label1"));
+}
+
+void TestAccessibility::a_calculation_announces_the_percentage_and_the_result()
+{
+    confirm(QStringLiteral("10"));
+    QCOMPARE(announcedNames(QStringLiteral("LabelBar")), QStringList{QStringLiteral("50%")});
+    QVERIFY(announcedNames(QStringLiteral("LabelResultado")).isEmpty());
+    confirm(QStringLiteral("2"));
+    QCOMPARE(announcedNames(QStringLiteral("LabelBar")), (QStringList{QStringLiteral("50%"), QStringLiteral("100%")}));
+    QCOMPARE(announcedNames(QStringLiteral("LabelResultado")), QStringList{QStringLiteral("20.00 W")});
+    QCOMPARE(accessibleOf(label("LabelResultado"))->text(QAccessible::Name), QStringLiteral("20.00 W"));
+    QCOMPARE(accessibleOf(label("LabelBar"))->text(QAccessible::Name), QStringLiteral("100%"));
+}
+
+void TestAccessibility::a_repeated_result_is_announced_again()
+{
+    // A second calculation with the same outcome writes the same text; the user still hears it.
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    edit1()->setFocus(Qt::MouseFocusReason);
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    QCOMPARE(announcedNames(QStringLiteral("LabelResultado")),
+             (QStringList{QStringLiteral("20.00 W"), QStringLiteral("20.00 W")}));
+}
+
+void TestAccessibility::a_mode_change_announces_the_new_labels_field_names_and_cleared_result()
+{
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    g_announcements.clear();
+    chooseMode(2);
+    QCOMPARE(announcedNames(QStringLiteral("Label1")), QStringList{QStringLiteral("Resistencia(R) [Ohms]:")});
+    QCOMPARE(announcedNames(QStringLiteral("Edit1")), QStringList{QStringLiteral("Resistencia(R) [Ohms]:")});
+    QCOMPARE(announcedNames(QStringLiteral("LabelResultado")), QStringList{QString()});
+    QCOMPARE(announcedNames(QStringLiteral("LabelBar")), QStringList{QStringLiteral("0%")});
+    // The second quantity stays the current, and so does the second field's name.
+    QVERIFY(announcedNames(QStringLiteral("Label2")).isEmpty());
+    QVERIFY(announcedNames(QStringLiteral("Edit2")).isEmpty());
+}
+
+void TestAccessibility::the_progress_bar_reports_its_value()
+{
+    QAccessibleValueInterface *value = accessibleOf(progressBar())->valueInterface();
+    QVERIFY(value != nullptr);
+    QCOMPARE(value->maximumValue().toInt(), 2);
+    confirm(QStringLiteral("10"));
+    QCOMPARE(value->currentValue().toInt(), 1);
+    bool valueChanged = false;
+    for (const Announcement &announcement : std::as_const(g_announcements))
+        valueChanged = valueChanged || (announcement.control == QStringLiteral("ProgressBar1") &&
+                                        announcement.type == QAccessible::ValueChanged);
+    QVERIFY(valueChanged);
+}
+
+SANDREL_UI_TEST_MAIN(TestAccessibility)
+
+#include "accessibility_test.moc"
