@@ -124,6 +124,15 @@ void TFormSandrel::connectHandlers()
         control->installEventFilter(this);
 }
 
+bool TFormSandrel::event(QEvent *event)
+{
+    // On a screen of another device pixel ratio the pictures are taken again, from the files of that
+    // ratio: sharp at ratio 2, at their own pixels at ratio 1.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        showPictures();
+    return QWidget::event(event);
+}
+
 bool TFormSandrel::eventFilter(QObject *watched, QEvent *event)
 {
     const bool isEdit1 = watched == m_ui->Edit1;

@@ -42,6 +42,7 @@ private:
     void Image1MouseMove();
     void Shape2MouseMove();
 
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool moveAmongModeButtons(QObject *watched, const QKeyEvent &key);
     void keepTabStopOnCheckedModeButton();
