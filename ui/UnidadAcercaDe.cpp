@@ -20,8 +20,6 @@ TFormAcercaDe::TFormAcercaDe(QWidget *parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     sandrel::ui::applyDesignPixelSizes(this);
-    for (QLabel *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3})
-        label->resize(label->sizeHint().width(), label->height());
     // No control takes the focus, so the window itself does.
     setFocusPolicy(Qt::StrongFocus);
     sandrel::ui::centreOnDesktopAtFirstShowing(this);
@@ -39,6 +37,18 @@ int TFormAcercaDe::ShowModal()
     if (previouslyActive != nullptr && previouslyActive->isVisible())
         previouslyActive->activateWindow();
     return QDialog::Rejected;
+}
+
+void TFormAcercaDe::showEvent(QShowEvent *event)
+{
+    // The labels are sized to their texts at the first showing, not at start: measuring them loads
+    // their bold font, which nothing else on the screen at start uses.
+    if (!m_labelsFitted) {
+        for (QLabel *label : {m_ui->Label1, m_ui->Label2, m_ui->Label3})
+            label->resize(label->sizeHint().width(), label->height());
+        m_labelsFitted = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TFormAcercaDe::keyPressEvent(QKeyEvent *event)

@@ -22,11 +22,13 @@ public:
     int ShowModal();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     // Closed only from its title bar: ESC, ENTER and every other key do nothing.
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TFormAcercaDe> m_ui;
+    bool m_labelsFitted = false;
 };
 
 // The About window, set once at start.

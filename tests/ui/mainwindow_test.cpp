@@ -144,7 +144,7 @@ void TestMainWindow::windows_are_fixed_size_with_close_and_minimise_but_no_maxim
         QCOMPARE(aboutLabel->pos(), QPoint(8, 8 + 16 * (line - 1)));
         QVERIFY(aboutLabel->font().bold());
         QCOMPARE(aboutLabel->font().pixelSize(), 11);
-        QVERIFY(aboutLabel->geometry().right() < FormAcercaDe->width());
+        QVERIFY(aboutLabel->x() + aboutLabel->sizeHint().width() < FormAcercaDe->width());
     }
 }
 
@@ -639,6 +639,9 @@ void TestMainWindow::about_window_is_modal_ignores_keys_and_gives_the_focus_back
     whileAboutIsOpen([this] {
         QCOMPARE(QApplication::activeModalWidget(), FormAcercaDe);
         QTRY_COMPARE(QApplication::activeWindow(), FormAcercaDe);
+        // Shown, its lines are as wide as their texts.
+        for (const QLabel *line : FormAcercaDe->findChildren<QLabel *>())
+            QCOMPARE(line->width(), line->sizeHint().width());
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_A}) {
             QTest::keyClick(FormAcercaDe, key);
             QVERIFY(FormAcercaDe->isVisible());
