@@ -27,6 +27,8 @@ void startModule()
 void setUpApplication()
 {
     initialisePictureResources();
+    // The desktop entry's name: a Wayland compositor matches the window with its entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.brunaleth.Sandrel"));
     substituteDesignFonts();
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(programIcon());

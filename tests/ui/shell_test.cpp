@@ -8,6 +8,8 @@
 #include "numbertext.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QWidget>
 
 using sandrel::test::MessageBoxRecorder;
@@ -55,6 +57,7 @@ private slots:
     void desktop_centre_halves_the_free_room_and_never_goes_negative_data();
     void desktop_centre_halves_the_free_room_and_never_goes_negative();
     void locale_change_reloads_both_separators();
+    void desktop_file_name_is_the_installed_desktop_entry();
 };
 
 void TestShell::title_is_the_file_name_to_its_first_full_stop_with_one_capital_data()
@@ -198,6 +201,13 @@ void TestShell::locale_change_reloads_both_separators()
         qputenv("LC_ALL", saved);
     QCOMPARE(reloaded.decimal, '.');
     QCOMPARE(reloaded.thousands, '\0');
+}
+
+void TestShell::desktop_file_name_is_the_installed_desktop_entry()
+{
+    // A Wayland compositor finds the program's entry and icon by this name alone.
+    const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+    QVERIFY(QFile::exists(QStringLiteral(SANDREL_PACKAGING_DIR "/") + entry));
 }
 
 SANDREL_UI_TEST_MAIN(TestShell)
