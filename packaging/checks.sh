@@ -38,7 +38,7 @@ check_install_tree() {
     local usr=$root/usr failures=0
 
     local expected=(bin/ProyectoSandrel "share/applications/$appId.desktop" "share/metainfo/$appId.metainfo.xml"
-                    "share/icons/hicolor/scalable/apps/$appId.svg")
+                    "share/icons/hicolor/scalable/apps/$appId.svg" share/doc/sandrel/copyright)
     local size
     for size in $sizes; do
         expected+=("share/icons/hicolor/${size}x${size}/apps/$appId.png")
