@@ -13,17 +13,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
 
 if [ "${SANDREL_INSIDE_SESSION:-}" != 1 ]; then
-    missing=()
-    for pkg in at-spi2-core python3-pyatspi dbus-daemon xvfb xauth xdotool; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        sudo=()
-        [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-        export DEBIAN_FRONTEND=noninteractive
-        "${sudo[@]}" apt-get update -q
-        "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-    fi
+    bash "$root/scripts/setup.sh" at-spi2-core python3-pyatspi dbus-daemon xvfb xauth xdotool
     if [ ! -x "$build/ui/ProyectoSandrel" ]; then
         cmake -S "$root" -B "$build"
         cmake --build "$build" --target ProyectoSandrel --parallel 2

@@ -11,20 +11,7 @@ out="$root/build-wayland"
 
 # weston and Qt's Wayland plugin serve only this check, not the build or the tests, so scripts/packages.txt leaves
 # them out and they are installed here.
-missing=()
-for pkg in weston qt6-wayland; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-    fi
-done
-if [ ${#missing[@]} -ne 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash "$root/scripts/setup.sh" weston qt6-wayland
 
 if [ $# -ge 1 ]; then
     program=$1
