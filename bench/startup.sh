@@ -18,7 +18,7 @@ results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     probe=$1; program=$2; bare=$3; runs=$4; out=$5
-    export QT_QPA_PLATFORM=xcb
+    export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d)
     "$probe" "$bare" >/dev/null; "$probe" "$program" >/dev/null   # warm the caches
     for ((i = 0; i < runs; i++)); do
         echo "sandrel $("$probe" "$program")" >>"$out"
@@ -27,7 +27,10 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
 
 python3 - "$results" <<'PY'
 import statistics, sys
-rows = [line.split() for line in open(sys.argv[1])]
+lines = [line.split() for line in open(sys.argv[1])]
+rows = [r for r in lines if len(r) == 3]
+if len(rows) < len(lines):
+    print(f"runs that did not map a window: {len(lines) - len(rows)}")
 def median(name, column):
     return statistics.median(float(r[column]) for r in rows if r[0] == name)
 st, bt = median("sandrel", 1), median("bare", 1)
