@@ -3,7 +3,9 @@
 # controls, under Xvfb: bash bench/startup.sh [RUNS]
 #
 # Each run starts one program and measures, from exec, the time until its window is mapped and its
-# resident memory once it is up. The two programs alternate, so that both see the same machine.
+# resident memory once it is up. The programs alternate, so that all see the same machine. Beside the
+# bare window stands the same window asking for the program's fonts: the program's distance to it is
+# what its own code and pictures cost, beyond the fonts its design asks for.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${1:-20}
@@ -23,6 +25,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     for ((i = 0; i < runs; i++)); do
         echo "sandrel $("$probe" "$program")" >>"$out"
         echo "bare $("$probe" "$bare")" >>"$out"
+        echo "fonts $("$probe" "$bare" --design-fonts)" >>"$out"
     done' _ "$build/bench/startupprobe" "$build/ui/ProyectoSandrel" "$build/bench/barewindow" "$runs" "$results"
 
 python3 - "$results" <<'PY'
@@ -33,9 +36,10 @@ if len(rows) < len(lines):
     print(f"runs that did not map a window: {len(lines) - len(rows)}")
 def median(name, column):
     return statistics.median(float(r[column]) for r in rows if r[0] == name)
-st, bt = median("sandrel", 1), median("bare", 1)
-sm, bm = median("sandrel", 2), median("bare", 2)
+st, bt, ft = (median(name, 1) for name in ("sandrel", "bare", "fonts"))
+sm, bm, fm = (median(name, 2) for name in ("sandrel", "bare", "fonts"))
 print(f"runs each:           {sum(1 for r in rows if r[0] == 'bare')}")
 print(f"time to mapped (ms): sandrel {st:.1f}  bare {bt:.1f}  ratio {st / bt:.3f}  (goal <= 1.05)")
 print(f"resident (KiB):      sandrel {sm:.0f}  bare {bm:.0f}  ratio {sm / bm:.3f}  (goal <= 1.10)")
+print(f"bare with the design fonts: {ft:.1f} ms, {fm:.0f} KiB; sandrel / it: time {st / ft:.3f}, memory {sm / fm:.3f}")
 PY

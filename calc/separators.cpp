@@ -1,4 +1,5 @@
 // The regional separators: the process-wide pair and how it is read from the user's locale.
+#include "cp1252.h"
 #include "numbertext.h"
 
 #include <cstdlib>
@@ -21,6 +22,12 @@ bool toCp1252(const char *symbol, const char *codeset, std::string &out)
     if (text.empty()) {
         out.clear();
         return true;
+    }
+    if (std::string_view(codeset) == "UTF-8") {
+        // The usual case, decoded here rather than through iconv, whose module is loaded at start
+        // otherwise. "?" stands for a character without a Windows-1252 byte, unless the symbol has one.
+        out = utf8ToCp1252(text);
+        return out.find('?') == std::string::npos || text.find('?') != std::string_view::npos;
     }
     iconv_t cd = iconv_open("WINDOWS-1252", codeset);
     if (cd == reinterpret_cast<iconv_t>(-1))

@@ -64,11 +64,13 @@ TEST_F(CurrentSeparators, LoadSeparatorsReplacesTheProcessWidePair)
 
 TEST_F(CurrentSeparators, UserLocaleFollowsTheNumericLocaleVariables)
 {
-    // The C locale always exists: its decimal point is "." and its grouping symbol is empty.
+    // The C locales always exist: their decimal point is "." and their grouping symbol is empty.
     const char *savedAll = std::getenv("LC_ALL");
     const std::string saved = savedAll ? savedAll : "";
     setenv("LC_ALL", "C", 1);
     const RegionalSymbols c = sandrel::userLocaleSymbols();
+    setenv("LC_ALL", "C.UTF-8", 1);
+    const RegionalSymbols utf8 = sandrel::userLocaleSymbols();
     setenv("LC_ALL", "no_SUCH.locale", 1);
     const RegionalSymbols missing = sandrel::userLocaleSymbols();
     if (savedAll)
@@ -77,6 +79,7 @@ TEST_F(CurrentSeparators, UserLocaleFollowsTheNumericLocaleVariables)
         unsetenv("LC_ALL");
 
     EXPECT_EQ(sandrel::separatorsFrom(c), (Separators{'.', '\0'}));
+    EXPECT_EQ(sandrel::separatorsFrom(utf8), (Separators{'.', '\0'}));
     EXPECT_FALSE(missing.decimal.readable);
     EXPECT_EQ(sandrel::separatorsFrom(missing), Separators{});
 }
