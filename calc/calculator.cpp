@@ -101,29 +101,36 @@ void TPowerCalculator::FieldKey(EntryField field, unsigned char key, std::string
     }
 }
 
-void TPowerCalculator::ConfirmFirst(std::string_view text)
+bool TPowerCalculator::confirmValue(double &value, ViewTarget field, std::string_view text, const char *suffix)
 {
     // Stored before the test: a rejected number is still used by the next computation.
-    m_firstValue = ParseFieldValue(text);
-    if (!isAccepted(m_firstValue)) {
-        view().ShowText(ViewTarget::FirstField, "");
-        return;
+    value = ParseFieldValue(text);
+    if (!isAccepted(value)) {
+        view().ShowText(field, "");
+        return false;
     }
-    view().ShowText(ViewTarget::FirstField,
-                    echoText(m_firstValue) + kModes[static_cast<std::size_t>(m_mode - 1)].firstSuffix);
+    view().ShowText(field, echoText(value) + suffix);
+    return true;
+}
+
+const char *TPowerCalculator::suffix(EntryField field) const
+{
+    const ModeTexts &texts = kModes[static_cast<std::size_t>(m_mode - 1)];
+    return field == EntryField::First ? texts.firstSuffix : texts.secondSuffix;
+}
+
+void TPowerCalculator::ConfirmFirst(std::string_view text)
+{
+    if (!confirmValue(m_firstValue, ViewTarget::FirstField, text, suffix(EntryField::First)))
+        return;
     showProgress(1);
     view().MoveFocus(ViewTarget::SecondField);
 }
 
 void TPowerCalculator::ConfirmSecond(std::string_view text)
 {
-    m_secondValue = ParseFieldValue(text);
-    if (!isAccepted(m_secondValue)) {
-        view().ShowText(ViewTarget::SecondField, "");
+    if (!confirmValue(m_secondValue, ViewTarget::SecondField, text, suffix(EntryField::Second)))
         return;
-    }
-    view().ShowText(ViewTarget::SecondField,
-                    echoText(m_secondValue) + kModes[static_cast<std::size_t>(m_mode - 1)].secondSuffix);
     m_powerValue = storeAsDouble(computePower());
     m_resultText = formatResult(m_powerValue);
     view().ShowText(ViewTarget::ResultLabel, m_resultText + kResultSuffix);

@@ -69,6 +69,10 @@ public:
 
 private:
     TCalculatorView &view() const;
+    // Reads a field's value into `value` and shows its echo, or empties the field when the value is
+    // rejected; returns whether it was accepted.
+    bool confirmValue(double &value, ViewTarget field, std::string_view text, const char *suffix);
+    const char *suffix(EntryField field) const;
     void showProgress(int progress);
     long double computePower() const;
 
