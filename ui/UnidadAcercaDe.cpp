@@ -34,6 +34,10 @@ int TFormAcercaDe::ShowModal()
     const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     exec();
+    // The end of the session ends the loop without closing the window: it closes as cancelled all
+    // the same.
+    if (isVisible())
+        reject();
     if (previouslyActive != nullptr && previouslyActive->isVisible())
         previouslyActive->activateWindow();
     return QDialog::Rejected;

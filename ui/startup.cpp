@@ -7,6 +7,7 @@
 #include "hintstyle.h"
 #include "numbertext.h"
 #include "pictures.h"
+#include "termination.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ void startModule()
 {
     establishFloatingPointSettings();
     LoadSeparators();
+    holdTerminationSignals();
 }
 
 void setUpApplication()
@@ -33,6 +35,7 @@ void setUpApplication()
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(programIcon());
     PowerCalculator().setMathErrorReport(showMathErrorReport);
+    endOnTerminationSignals();
 }
 
 } // namespace sandrel::ui

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <csignal>
+
 using sandrel::test::WindowFixture;
 
 class TestMainWindow : public QObject, private WindowFixture
@@ -52,6 +54,7 @@ private slots:
     void accelerators_click_their_buttons();
     void exit_routes_end_the_event_loop_with_code_zero_data();
     void exit_routes_end_the_event_loop_with_code_zero();
+    void termination_signal_closes_the_about_window_and_ends_the_loop_with_code_zero();
 
     void info_mark_lights_over_the_icon_and_darkens_over_the_bare_strip();
     void about_window_is_modal_ignores_keys_and_gives_the_focus_back();
@@ -599,6 +602,26 @@ void TestMainWindow::exit_routes_end_the_event_loop_with_code_zero()
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
     QVERIFY(!FormSandrel->isVisible());
+}
+
+void TestMainWindow::termination_signal_closes_the_about_window_and_ends_the_loop_with_code_zero()
+{
+    // What the desktop sends at log-off or shutdown, while the About window is up.
+    QTimer::singleShot(0, FormSandrel, [this] {
+        QTimer::singleShot(0, FormSandrel, [] {
+            QTRY_VERIFY(FormAcercaDe->isVisible());
+            raise(SIGTERM);
+        });
+        QTest::mouseClick(label("Image1"), Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
+    });
+    bool timedOut = false;
+    QTimer::singleShot(5000, FormSandrel, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY(!FormAcercaDe->isVisible());
 }
 
 void TestMainWindow::info_mark_lights_over_the_icon_and_darkens_over_the_bare_strip()

@@ -1,0 +1,16 @@
+// The end of the session: when the system shuts down or the user logs off, the desktop sends the
+// program SIGTERM (SIGHUP when its terminal goes away). Each sets the terminate flag: every event
+// loop ends, a modal About window included, and the program shuts down normally with exit code 0.
+#pragma once
+
+namespace sandrel::ui {
+
+// Holds the termination signals back from every thread, so that none of them ends the process
+// at once. Call it before the application object exists, so that the threads Qt starts inherit it.
+void holdTerminationSignals();
+
+// Delivers the held signals to the event loop as a request to end it. Call it once the
+// application object exists.
+void endOnTerminationSignals();
+
+} // namespace sandrel::ui
