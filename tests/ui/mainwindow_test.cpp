@@ -39,6 +39,7 @@ private slots:
     void entry_edge_cases_data();
     void entry_edge_cases();
     void field_entered_by_code_or_tab_selects_its_text();
+    void fields_have_no_length_limit();
     void long_result_widens_result_label_to_the_right_of_its_left_edge();
 
     void choosing_a_mode_shows_its_formula_and_labels_data();
@@ -415,6 +416,17 @@ void TestMainWindow::field_entered_by_code_or_tab_selects_its_text()
     press(Qt::Key_Return);
     QCOMPARE(focusName(), QStringLiteral("Edit2"));
     QCOMPARE(edit2()->selectedText(), QStringLiteral("4 A"));
+}
+
+void TestMainWindow::fields_have_no_length_limit()
+{
+    // Far beyond the 32,767 characters a line edit keeps by default: the number after the spaces
+    // reaches the calculator, which skips white space before it starts counting.
+    const QString text = QString(40000, QLatin1Char(' ')) + QStringLiteral("5");
+    edit1()->setText(text);
+    QCOMPARE(edit1()->text().size(), text.size());
+    press(Qt::Key_Return);
+    QCOMPARE(edit1()->text(), QStringLiteral("5 V"));
 }
 
 void TestMainWindow::long_result_widens_result_label_to_the_right_of_its_left_edge()
