@@ -47,50 +47,35 @@ void TestFaultsInWindow::fault_in_the_power_computation_data()
     // What a completed computation shows, or "" when the fault stops it and the earlier state stays.
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("product beyond the largest double") << 1 << "1e200"
-                                                       << "1e200" << QStringList{kOverflow} << "1E200 A"
-                                                       << "";
-    QTest::newRow("product just within the range")
-        << 1 << "1e154"
-        << "1e154" << QStringList{} << "1E154 A" << QStringLiteral("1E308 W");
-    QTest::newRow("product just beyond the range") << 1 << "1e155"
-                                                   << "1e154" << QStringList{kOverflow} << "1E154 A"
-                                                   << "";
-    QTest::newRow("finite square times two overflows") << 2 << "2"
-                                                       << "1.3e154" << QStringList{kOverflow} << "1.3E154 A"
-                                                       << "";
-    QTest::newRow("square out of range is reported, then infinity")
-        << 2 << "2"
-        << "1.35e154" << QStringList{kReport} << "1.35E154 A"
-        << "INF W";
-    QTest::newRow("square of 1e200 in mode 3") << 3 << "1e200"
-                                               << "5" << QStringList{kReport} << "5 Ohms"
-                                               << "INF W";
-    QTest::newRow("quotient by a subnormal overflows")
-        << 3 << "1"
-        << "1e-310" << QStringList{kOverflow} << "9.99999999999997E-311 Ohms"
-        << "";
-    QTest::newRow("zero times infinity in mode 1") << 1 << "0"
-                                                   << "1e999" << QStringList{kInvalid} << "INF A"
-                                                   << "";
-    QTest::newRow("infinite square times zero in mode 2") << 2 << "0"
-                                                          << "1e999" << QStringList{kReport, kInvalid} << "INF A"
-                                                          << "";
-    QTest::newRow("zero over infinity in mode 3 is no fault") << 3 << "0"
-                                                              << "1e999" << QStringList{} << "INF Ohms"
-                                                              << "0.00E+00 W";
-    QTest::newRow("infinity over infinity in mode 3") << 3 << "1e999"
-                                                      << "1e999" << QStringList{kReport, kInvalid} << "INF Ohms"
-                                                      << "";
-    QTest::newRow("vanishing square times infinity in mode 2") << 2 << "1e999"
-                                                               << "1e-200" << QStringList{kInvalid} << "1E-200 A"
-                                                               << "";
-    QTest::newRow("squared negative is positive") << 3 << "-1e200"
-                                                  << "1" << QStringList{kReport} << "1 Ohms"
-                                                  << "INF W";
-    QTest::newRow("vanishing product is zero without a fault") << 1 << "1e-200"
-                                                               << "1e-200" << QStringList{} << "1E-200 A"
-                                                               << "0.00E+00 W";
+    // One row a line, as a table reads.
+    // clang-format off
+    const struct
+    {
+        const char *name;
+        int mode;
+        const char *first, *second;
+        QStringList boxes;
+        const char *secondEcho, *result;
+    } rows[] = {
+        {"product beyond the largest double", 1, "1e200", "1e200", {kOverflow}, "1E200 A", ""},
+        {"product just within the range", 1, "1e154", "1e154", {}, "1E154 A", "1E308 W"},
+        {"product just beyond the range", 1, "1e155", "1e154", {kOverflow}, "1E154 A", ""},
+        {"finite square times two overflows", 2, "2", "1.3e154", {kOverflow}, "1.3E154 A", ""},
+        {"square out of range is reported, then infinity", 2, "2", "1.35e154", {kReport}, "1.35E154 A", "INF W"},
+        {"square of 1e200 in mode 3", 3, "1e200", "5", {kReport}, "5 Ohms", "INF W"},
+        {"quotient by a subnormal overflows", 3, "1", "1e-310", {kOverflow}, "9.99999999999997E-311 Ohms", ""},
+        {"zero times infinity in mode 1", 1, "0", "1e999", {kInvalid}, "INF A", ""},
+        {"infinite square times zero in mode 2", 2, "0", "1e999", {kReport, kInvalid}, "INF A", ""},
+        {"zero over infinity in mode 3 is no fault", 3, "0", "1e999", {}, "INF Ohms", "0.00E+00 W"},
+        {"infinity over infinity in mode 3", 3, "1e999", "1e999", {kReport, kInvalid}, "INF Ohms", ""},
+        {"vanishing square times infinity in mode 2", 2, "1e999", "1e-200", {kInvalid}, "1E-200 A", ""},
+        {"squared negative is positive", 3, "-1e200", "1", {kReport}, "1 Ohms", "INF W"},
+        {"vanishing product is zero without a fault", 1, "1e-200", "1e-200", {}, "1E-200 A", "0.00E+00 W"},
+    };
+    // clang-format on
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.mode << QString::fromUtf8(row.first) << QString::fromUtf8(row.second)
+                                << row.boxes << QString::fromUtf8(row.secondEcho) << QString::fromUtf8(row.result);
 }
 
 void TestFaultsInWindow::fault_in_the_power_computation()

@@ -288,92 +288,45 @@ void TestMainWindow::entry_edge_cases_data()
     QTest::addColumn<QString>("percent");
     QTest::addColumn<QString>("focus");
 
-    QTest::newRow("empty first field is rejected silently") << 1 << '.' << QStringList{QString()} << ""
-                                                            << ""
-                                                            << "[]"
-                                                            << "[]"
-                                                            << "Edit1";
-    QTest::newRow("negative first value is rejected but used: mode 1") << 1 << '.' << QStringList{"-5", "2:2"} << ""
-                                                                       << "2 A"
-                                                                       << "-10.00 W"
-                                                                       << "100%"
-                                                                       << "BNuevosDatos";
-    QTest::newRow("negative first value is rejected but used: mode 3") << 3 << '.' << QStringList{"-5", "2:2"} << ""
-                                                                       << "2 Ohms"
-                                                                       << "12.50 W"
-                                                                       << "100%"
-                                                                       << "BNuevosDatos";
-    QTest::newRow("second value first computes with 0") << 2 << '.' << QStringList{"2:4"} << ""
-                                                        << "4 A"
-                                                        << "0.00E+00 W"
-                                                        << "100%"
-                                                        << "BNuevosDatos";
-    QTest::newRow("rejected second value leaves the rest") << 1 << '.' << QStringList{"3", "0"} << "3 V"
-                                                           << ""
-                                                           << "[]"
-                                                           << "50%"
-                                                           << "Edit2";
-    QTest::newRow("text without a number reads as 0") << 1 << '.' << QStringList{"abc"} << ""
-                                                      << ""
-                                                      << "[]"
-                                                      << "[]"
-                                                      << "Edit1";
-    QTest::newRow("mode 2 squares the current") << 2 << '.' << QStringList{"2", "3"} << "2 Ohms"
-                                                << "3 A"
-                                                << "18.00 W"
-                                                << "100%"
-                                                << "BNuevosDatos";
-    QTest::newRow("mode 3 divides the squared voltage") << 3 << '.' << QStringList{"3", "2"} << "3 V"
-                                                        << "2 Ohms"
-                                                        << "4.50 W"
-                                                        << "100%"
-                                                        << "BNuevosDatos";
-    QTest::newRow("tiny power in fixed decimals") << 1 << '.' << QStringList{"0.004", "1"} << "0.004 V"
-                                                  << "1 A"
-                                                  << "0.00 W"
-                                                  << "100%"
-                                                  << "BNuevosDatos";
-    QTest::newRow("smaller power in exponent layout") << 1 << '.' << QStringList{"0.0009", "1"} << "0.0009 V"
-                                                      << "1 A"
-                                                      << "9.00E-04 W"
-                                                      << "100%"
-                                                      << "BNuevosDatos";
-    QTest::newRow("thousands are grouped") << 1 << '.' << QStringList{"1500", "2"} << "1500 V"
-                                           << "2 A"
-                                           << "3,000.00 W"
-                                           << "100%"
-                                           << "BNuevosDatos";
-    QTest::newRow("comma separator in echo and result") << 1 << ',' << QStringList{"12.5", "2"} << "12,5 V"
-                                                        << "2 A"
-                                                        << "25,00 W"
-                                                        << "100%"
-                                                        << "BNuevosDatos";
-    QTest::newRow("echo read back with comma keeps the integer part") << 1 << ',' << QStringList{"12.5", "1:"} << "12 V"
-                                                                      << ""
-                                                                      << "[]"
-                                                                      << "50%"
-                                                                      << "Edit2";
-    QTest::newRow("echo read back with full stop keeps the value") << 1 << '.' << QStringList{"12.5", "1:"} << "12.5 V"
-                                                                   << ""
-                                                                   << "[]"
-                                                                   << "50%"
-                                                                   << "Edit2";
-    QTest::newRow("first value 1e999 is accepted as infinity") << 1 << '.' << QStringList{"1e999"} << "INF V"
-                                                               << ""
-                                                               << "[]"
-                                                               << "50%"
-                                                               << "Edit2";
-    QTest::newRow("negative infinity stored and multiplied") << 1 << '.' << QStringList{"-1e999", "2:5"} << ""
-                                                             << "5 A"
-                                                             << "-INF W"
-                                                             << "100%"
-                                                             << "BNuevosDatos";
-    QTest::newRow("characters without a Windows-1252 code read as no number")
-        << 1 << '.' << QStringList{QStringLiteral("\u0416")} << ""
-        << ""
-        << "[]"
-        << "[]"
-        << "Edit1";
+    // One row a line, as a table reads.
+    // clang-format off
+    const struct
+    {
+        const char *name;
+        int mode;
+        char decimalSeparator;
+        QStringList steps;
+        const char *first, *second, *result, *percent, *focus;
+    } rows[] = {
+        {"empty first field is rejected silently", 1, '.', {QString()}, "", "", "[]", "[]", "Edit1"},
+        {"negative first value is rejected but used: mode 1",
+         1, '.', {"-5", "2:2"}, "", "2 A", "-10.00 W", "100%", "BNuevosDatos"},
+        {"negative first value is rejected but used: mode 3",
+         3, '.', {"-5", "2:2"}, "", "2 Ohms", "12.50 W", "100%", "BNuevosDatos"},
+        {"second value first computes with 0", 2, '.', {"2:4"}, "", "4 A", "0.00E+00 W", "100%", "BNuevosDatos"},
+        {"rejected second value leaves the rest", 1, '.', {"3", "0"}, "3 V", "", "[]", "50%", "Edit2"},
+        {"text without a number reads as 0", 1, '.', {"abc"}, "", "", "[]", "[]", "Edit1"},
+        {"mode 2 squares the current", 2, '.', {"2", "3"}, "2 Ohms", "3 A", "18.00 W", "100%", "BNuevosDatos"},
+        {"mode 3 divides the squared voltage", 3, '.', {"3", "2"}, "3 V", "2 Ohms", "4.50 W", "100%", "BNuevosDatos"},
+        {"tiny power in fixed decimals", 1, '.', {"0.004", "1"}, "0.004 V", "1 A", "0.00 W", "100%", "BNuevosDatos"},
+        {"smaller power in exponent layout",
+         1, '.', {"0.0009", "1"}, "0.0009 V", "1 A", "9.00E-04 W", "100%", "BNuevosDatos"},
+        {"thousands are grouped", 1, '.', {"1500", "2"}, "1500 V", "2 A", "3,000.00 W", "100%", "BNuevosDatos"},
+        {"comma separator in echo and result",
+         1, ',', {"12.5", "2"}, "12,5 V", "2 A", "25,00 W", "100%", "BNuevosDatos"},
+        {"echo read back with comma keeps the integer part", 1, ',', {"12.5", "1:"}, "12 V", "", "[]", "50%", "Edit2"},
+        {"echo read back with full stop keeps the value", 1, '.', {"12.5", "1:"}, "12.5 V", "", "[]", "50%", "Edit2"},
+        {"first value 1e999 is accepted as infinity", 1, '.', {"1e999"}, "INF V", "", "[]", "50%", "Edit2"},
+        {"negative infinity stored and multiplied",
+         1, '.', {"-1e999", "2:5"}, "", "5 A", "-INF W", "100%", "BNuevosDatos"},
+        {"characters without a Windows-1252 code read as no number",
+         1, '.', {QStringLiteral("\u0416")}, "", "", "[]", "[]", "Edit1"},
+    };
+    // clang-format on
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.mode << row.decimalSeparator << row.steps << QString::fromUtf8(row.first)
+                                << QString::fromUtf8(row.second) << QString::fromUtf8(row.result)
+                                << QString::fromUtf8(row.percent) << QString::fromUtf8(row.focus);
 }
 
 void TestMainWindow::entry_edge_cases()
