@@ -2,6 +2,7 @@
 #include "ui_UnidadAcercaDe.h"
 
 #include "UnidadSandrel.h"
+#include "accessibility.h"
 #include "designfonts.h"
 #include "desktopcentring.h"
 
@@ -16,6 +17,7 @@ TFormAcercaDe::TFormAcercaDe(QWidget *parent)
     : QDialog(parent != nullptr ? parent : FormSandrel), m_ui(std::make_unique<Ui::TFormAcercaDe>())
 {
     m_ui->setupUi(this);
+    sandrel::ui::describeWithLines(this, {m_ui->Label1, m_ui->Label2, m_ui->Label3});
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());

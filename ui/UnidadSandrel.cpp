@@ -116,6 +116,7 @@ void TFormSandrel::connectHandlers()
         runGuarded([this] { RadioButton3Click(); });
     });
     keepTabStopOnCheckedModeButton();
+    sandrel::ui::offerPressAction(m_ui->Image1, [this] { runGuarded([this] { Image1Click(); }); });
     for (QObject *control : {static_cast<QObject *>(m_ui->Edit1), static_cast<QObject *>(m_ui->Edit2),
                              static_cast<QObject *>(m_ui->Image1), static_cast<QObject *>(m_ui->Shape2),
                              static_cast<QObject *>(m_ui->RadioButton1), static_cast<QObject *>(m_ui->RadioButton2),
@@ -142,6 +143,10 @@ bool TFormSandrel::eventFilter(QObject *watched, QEvent *event)
         for (const char character : characters) {
             const auto key = static_cast<unsigned char>(character);
             runGuarded([this, isEdit1, key] { isEdit1 ? Edit1KeyPress(key) : Edit2KeyPress(key); });
+            // ENTER that leaves the field empty with the focus still in it: the value was rejected.
+            auto *field = static_cast<QLineEdit *>(watched);
+            if (key == sandrel::ui::kEnterCharacter && field->text().isEmpty() && field->hasFocus())
+                sandrel::ui::announceRejectedEntry(field);
         }
         return false;
     }
@@ -289,11 +294,13 @@ void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
     bool newsEveryTime = false;
     switch (target) {
     case ViewTarget::FirstField:
-        m_ui->Edit1->setText(shown);
+    case ViewTarget::SecondField: {
+        // Shown from its start, as a field written by the program is: a long echo shows its digits.
+        QLineEdit *field = target == ViewTarget::FirstField ? m_ui->Edit1 : m_ui->Edit2;
+        field->setText(shown);
+        field->setCursorPosition(0);
         return;
-    case ViewTarget::SecondField:
-        m_ui->Edit2->setText(shown);
-        return;
+    }
     case ViewTarget::FirstQuantityLabel:
         label = m_ui->Label1;
         namedField = m_ui->Edit1;
@@ -308,6 +315,8 @@ void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
     case ViewTarget::ResultLabel:
         label = m_ui->LabelResultado;
         newsEveryTime = true;
+        // Heard when the focus lands on the button that follows every calculation.
+        sandrel::ui::describeWithResult(m_ui->BNuevosDatos, m_ui->Label3->text(), shown);
         break;
     case ViewTarget::PercentLabel:
         label = m_ui->LabelBar;
@@ -348,7 +357,8 @@ void TFormSandrel::MoveFocus(sandrel::ViewTarget target)
         // A field entered by code selects its whole text, so that typing replaces it.
         QLineEdit *field = target == ViewTarget::FirstField ? m_ui->Edit1 : m_ui->Edit2;
         field->setFocus(Qt::OtherFocusReason);
-        field->selectAll();
+        // Selected from its end back to its start, so that the start of a long text is what shows.
+        field->setSelection(static_cast<int>(field->text().size()), -static_cast<int>(field->text().size()));
         return;
     }
     case ViewTarget::NewDataButton:

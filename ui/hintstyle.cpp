@@ -1,6 +1,36 @@
 #include "hintstyle.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QToolTip>
+#include <QWidget>
+
 namespace sandrel::ui {
+namespace {
+
+class HintCancelling : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && QToolTip::isVisible()) {
+            QToolTip::hideText();
+            // hideText() lets the tooltip linger for a moment; a cancelled one goes at once.
+            const auto windows = QApplication::topLevelWidgets();
+            for (QWidget *window : windows) {
+                if (window->inherits("QTipLabel") && window->isVisible())
+                    window->hide();
+            }
+        }
+        // The key goes on to its control as usual.
+        return false;
+    }
+};
+
+} // namespace
 
 int HintStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                          QStyleHintReturn *returnData) const
@@ -13,6 +43,12 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+void setUpHints()
+{
+    QApplication::setStyle(new HintStyle);
+    qApp->installEventFilter(new HintCancelling(qApp));
 }
 
 } // namespace sandrel::ui

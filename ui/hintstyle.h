@@ -1,4 +1,5 @@
-// The hint timing of the program: a tooltip appears after the pointer has rested 500 ms on a control.
+// The hint timing of the program: a tooltip appears after the pointer has rested 500 ms on a control,
+// and any key press cancels it.
 #pragma once
 
 #include <QProxyStyle>
@@ -20,5 +21,10 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
 };
+
+// The program's hints, once the application object exists: the timing of HintStyle, and a tooltip
+// that goes away at the next key press, whichever key and whichever window gets it. Qt by itself
+// hides a tooltip only for the keys that move the focus.
+void setUpHints();
 
 } // namespace sandrel::ui

@@ -80,10 +80,14 @@ void showPicture(QLabel *control, const QString &name, const QString &highResolu
 
 QIcon programIcon()
 {
-    // The 16-colour image of the icon file, and its double-size companion for sharp task bars.
+    // The 16-colour image of the icon file, and its double-size companion for sharp task bars. The
+    // companion is an image of 64 pixels in its own right (its "@2x" name would make it one of 32
+    // at ratio 2), so that a window manager offered both sizes gets both.
     QIcon icon;
     icon.addPixmap(QPixmap::fromImage(readImage(QStringLiteral(":/pictures/sandrel.ico"), QSize(32, 32))));
-    icon.addFile(QStringLiteral(":/pictures/sandrel@2x.png"), QSize(64, 64));
+    QImage large = readImage(QStringLiteral(":/pictures/sandrel@2x.png"), QSize(64, 64));
+    large.setDevicePixelRatio(1.0);
+    icon.addPixmap(QPixmap::fromImage(large));
     return icon;
 }
 

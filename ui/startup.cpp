@@ -7,6 +7,7 @@
 #include "hintstyle.h"
 #include "numbertext.h"
 #include "pictures.h"
+#include "qtspanish.h"
 #include "termination.h"
 
 #include <QApplication>
@@ -32,7 +33,8 @@ void setUpApplication()
     // The desktop entry's name: a Wayland compositor matches the window with its entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brunaleth.Sandrel"));
     substituteDesignFonts();
-    QApplication::setStyle(new HintStyle);
+    setUpHints();
+    loadQtSpanishTexts();
     QApplication::setWindowIcon(programIcon());
     PowerCalculator().setMathErrorReport(showMathErrorReport);
     endOnTerminationSignals();

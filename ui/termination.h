@@ -5,11 +5,12 @@
 
 namespace sandrel::ui {
 
-// Holds the termination signals back from every thread, so that none of them ends the process
-// at once. Call it before the application object exists, so that the threads Qt starts inherit it.
+// Catches the termination signals, so that none of them ends the process at once: the handler only
+// records the signal for the event loop. Nothing is blocked, so that no process the program starts
+// inherits a blocked signal. Call it before the application object exists.
 void holdTerminationSignals();
 
-// Delivers the held signals to the event loop as a request to end it. Call it once the
+// Delivers the recorded signals to the event loop as a request to end it. Call it once the
 // application object exists.
 void endOnTerminationSignals();
 

@@ -78,10 +78,12 @@ void WindowModel::ShowText(ViewTarget target, const std::string &text)
     case ViewTarget::FirstField:
         m_state.edit1 = shown;
         m_allSelected[0] = false;
+        m_cursor[0] = 0;
         break;
     case ViewTarget::SecondField:
         m_state.edit2 = shown;
         m_allSelected[1] = false;
+        m_cursor[1] = 0;
         break;
     case ViewTarget::FirstQuantityLabel:
         m_state.label1 = shown;
@@ -173,10 +175,14 @@ void WindowModel::apply(const Action &action)
     case ActionKind::Type: {
         const int field = m_state.focus == QLatin1String("Edit1") ? 0 : 1;
         QString &text = field == 0 ? m_state.edit1 : m_state.edit2;
-        if (m_allSelected[static_cast<std::size_t>(field)])
+        const auto index = static_cast<std::size_t>(field);
+        if (m_allSelected[index]) {
             text.clear();
-        m_allSelected[static_cast<std::size_t>(field)] = false;
-        text += action.text;
+            m_cursor[index] = 0;
+        }
+        m_allSelected[index] = false;
+        text.insert(m_cursor[index], action.text);
+        m_cursor[index] += action.text.size();
         break;
     }
     case ActionKind::Enter:

@@ -79,6 +79,8 @@ private:
     TPowerCalculator m_calculator;
     VisibleState m_state;
     std::array<bool, 2> m_allSelected{}; // the whole text of Edit1, Edit2 is selected
+    // Where typing goes in Edit1, Edit2: a text the program writes puts it at the start.
+    std::array<qsizetype, 2> m_cursor{};
 };
 
 // A seeded generator of user sessions, with texts that reach every branch and fault of the calculator.

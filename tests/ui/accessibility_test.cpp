@@ -128,7 +128,8 @@ void TestAccessibility::every_control_has_a_spanish_role_name_and_description_da
         {false, "Image3", QAccessible::Graphic, "Logotipo de Brunaleth", "Brunaleth: Programa Sandrel"},
         {false, "BNuevosDatos", QAccessible::Button, "Nuevos Datos", "Borrar"},
         {false, "BSalir", QAccessible::Button, "Salir/ESC", "Salir Programa Sandrel"},
-        {true, "TFormAcercaDe", QAccessible::Dialog, "información", "Acerca del programa Sandrel"},
+        {true, "TFormAcercaDe", QAccessible::Dialog, "información",
+         "Acerca del programa Sandrel: Brunaleth, Año 2003, IES Valdeloba, Alcañiz (Aragón)"},
         {true, "Label1", QAccessible::StaticText, "Brunaleth", "Serie de programas didácticos"},
         {true, "Label2", QAccessible::StaticText, "Año 2003", ""},
         {true, "Label3", QAccessible::StaticText, "IES Valdeloba, Alcañiz (Aragón)", ""},
@@ -200,7 +201,8 @@ void TestAccessibility::a_repeated_result_is_announced_again()
     // A second calculation with the same outcome writes the same text; the user still hears it.
     confirm(QStringLiteral("10"));
     confirm(QStringLiteral("2"));
-    edit1()->setFocus(Qt::MouseFocusReason);
+    // Entered from the keyboard, the field selects its echo, which the typing replaces.
+    edit1()->setFocus(Qt::TabFocusReason);
     confirm(QStringLiteral("10"));
     confirm(QStringLiteral("2"));
     QCOMPARE(announcedNames(QStringLiteral("LabelResultado")),

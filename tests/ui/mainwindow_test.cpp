@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "numbertext.h"
+#include "termination.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -571,7 +572,9 @@ void TestMainWindow::exit_routes_end_the_event_loop_with_code_zero()
 
 void TestMainWindow::termination_signal_closes_the_about_window_and_ends_the_loop_with_code_zero()
 {
-    // What the desktop sends at log-off or shutdown, while the About window is up.
+    // What the desktop sends at log-off or shutdown, while the About window is up. Qt Test's crash
+    // handler has taken SIGTERM over since the program's start-up: the program's handler goes back.
+    sandrel::ui::holdTerminationSignals();
     QTimer::singleShot(0, FormSandrel, [this] {
         QTimer::singleShot(0, FormSandrel, [] {
             QTRY_VERIFY(FormAcercaDe->isVisible());
