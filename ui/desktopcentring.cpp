@@ -1,11 +1,14 @@
 #include "desktopcentring.h"
 
+#include "framextents.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace sandrel::ui {
 namespace {
@@ -22,24 +25,30 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
-            // Sent before the native window is mapped, so the window never appears elsewhere first.
+            // Sent before the native window is mapped: the window manager is asked for the frame it
+            // will add, and the window is mapped where its frame is centred. Right on the first frame;
+            // nothing moves afterwards.
             if (!m_placed) {
                 m_placed = true;
-                m_frameKnown = false;
-                place();
+                const std::optional<QMargins> frame = requestFrameExtents(m_window);
+                // No frame at all: no window manager yet, and one that starts later adds its own.
+                m_frameKnown = frame.has_value() && !frame->isNull();
+                place(frame.value_or(QMargins()));
+                if (!m_frameKnown)
+                    m_watcher = watchFrameExtents(m_window, [this] { placeWithCurrentFrame(); });
             }
             break;
         case QEvent::WindowActivate:
         case QEvent::Move:
-            // The window manager adds its frame after mapping; the outer size is known only then.
-            // Re-centre once with it, before the user has had a chance to move the window.
-            if (m_placed && !m_frameKnown && m_window->frameGeometry().size() != m_window->size()) {
-                m_frameKnown = true;
-                place();
-            }
+            // A window manager that did not answer in time, or started after the window was shown,
+            // frames the window once it is mapped: centred once with that frame, before the user has
+            // had a chance to move the window.
+            if (m_placed)
+                placeWithCurrentFrame();
             break;
         case QEvent::Hide:
             m_frameKnown = true;
+            m_watcher.reset();
             break;
         default:
             break;
@@ -48,17 +57,39 @@ protected:
     }
 
 private:
-    void place()
+    void placeWithCurrentFrame()
+    {
+        if (m_frameKnown)
+            return;
+        const std::optional<QMargins> frame = currentFrameExtents(m_window);
+        if (frame.has_value() && !frame->isNull()) {
+            m_frameKnown = true;
+            place(*frame);
+            // This may run from the watcher's own call.
+            if (m_watcher)
+                m_watcher.release()->deleteLater();
+        }
+    }
+
+    void place(const QMargins &frame)
     {
         const QScreen *screen = m_window->screen() != nullptr ? m_window->screen() : QGuiApplication::primaryScreen();
         if (screen == nullptr)
             return;
-        m_window->move(desktopCentre(screen->virtualGeometry(), m_window->frameGeometry().size()));
+        // The frame encloses the client area: its margins are never negative.
+        const QMargins margins(std::max(0, frame.left()), std::max(0, frame.top()), std::max(0, frame.right()),
+                               std::max(0, frame.bottom()));
+        const QSize outer = m_window->size().grownBy(margins);
+        const QPoint corner = desktopCentre(screen->virtualGeometry(), outer);
+        // The client area's place, so that the frame lands on the corner whatever gravity the window
+        // manager applies to a frame it has not drawn yet.
+        m_window->setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), m_window->size()));
     }
 
     QWidget *m_window;
     bool m_placed = false;
     bool m_frameKnown = true;
+    std::unique_ptr<QObject> m_watcher; // the window manager's frame, while it is not known yet
 };
 
 } // namespace

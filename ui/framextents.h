@@ -1,0 +1,30 @@
+// The size of the frame a window manager puts around a window, asked before the window is shown.
+#pragma once
+
+#include <QMargins>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QObject;
+class QWidget;
+
+namespace sandrel::ui {
+
+// On X11, the frame the window manager will give the native window of `window`, still unmapped:
+// the answer to _NET_REQUEST_FRAME_EXTENTS, waited for a short while. No margins when no window
+// manager runs, since then the frame is the client area. Empty when the frame cannot be known: a
+// window manager that does not answer, or a platform other than X11 (on Wayland a client does not
+// place its windows at all).
+std::optional<QMargins> requestFrameExtents(QWidget *window);
+
+// The frame the window manager has put around the mapped window, from _NET_FRAME_EXTENTS, once it
+// has one. Empty while it has none, or off X11.
+std::optional<QMargins> currentFrameExtents(QWidget *window);
+
+// Calls `changed` (from the event loop) each time the window manager sets or changes the frame of the
+// native window of `window`, until the returned object is destroyed. Nothing happens off X11.
+std::unique_ptr<QObject> watchFrameExtents(QWidget *window, std::function<void()> changed);
+
+} // namespace sandrel::ui
