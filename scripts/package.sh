@@ -120,8 +120,10 @@ use_program() {
 # Through the lowercase link the program still takes its title from its real executable: the error display's
 # caption, after an overflow (1e200 times 1e200), is Proyectosandrel.
 check_title_through_link() {
-    local caption
-    caption=$(use_program sandrel 1e200 1e200 | tee /dev/stderr | sed -n 's/.*an error box captioned "\(.*\)"$/\1/p')
+    local output caption
+    output=$(use_program sandrel 1e200 1e200) || { printf '%s\n' "$output"; return 1; }
+    printf '%s\n' "$output"
+    caption=$(sed -n 's/.*an error box captioned "\(.*\)"$/\1/p' <<<"$output")
     if [ "$caption" != Proyectosandrel ]; then
         echo "The caption through sandrel is \"$caption\", not Proyectosandrel"
         return 1
@@ -132,6 +134,7 @@ xvfb-run -a bash -c "set -euo pipefail; $(declare -f use_program check_title_thr
     check_title_through_link"
 
 step "Done"
-echo "Built $deb (lintian clean, hardened), installed it with apt-get as package sandrel, showed its manual page,"
-echo "started $program on the offscreen platform (it ran until stopped) and on a virtual X display, as"
-echo "ProyectoSandrel and as sandrel (the error box's caption Proyectosandrel; ESC ended both with status 0)."
+echo "Built $deb (lintian clean, hardened),"
+echo "installed it with apt-get as package sandrel, showed its manual page, started $program on the offscreen"
+echo "platform (it ran until stopped) and on a virtual X display, as ProyectoSandrel and as sandrel (the error"
+echo "box's caption Proyectosandrel; ESC ended both with status 0)."
