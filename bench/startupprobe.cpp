@@ -70,14 +70,15 @@ template<typename T> using XcbReply = std::unique_ptr<T, FreeDeleter>;
 // window already destroyed, a client on another machine).
 pid_t windowOwner(xcb_connection_t *connection, xcb_window_t window)
 {
-    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    // Only the process id is asked for, so every value of the reply is one.
+    xcb_res_client_id_spec_t query{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
     const XcbReply<xcb_res_query_client_ids_reply_t> reply(
-        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &spec), nullptr));
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &query), nullptr));
     if (!reply)
         return 0;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) != 0 && ids.data->length == 4)
+        if (xcb_res_client_id_value_value_length(ids.data) == 1)
             return static_cast<pid_t>(*xcb_res_client_id_value_value(ids.data));
     }
     return 0;
