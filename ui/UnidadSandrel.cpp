@@ -7,6 +7,7 @@
 #include "cp1252.h"
 #include "designfonts.h"
 #include "desktopcentring.h"
+#include "errordisplay.h"
 #include "keycodes.h"
 #include "pictures.h"
 
@@ -64,6 +65,8 @@ TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_un
     // loaded from it runs no handler.
     connectHandlers();
     g_calculator.setView(this);
+    g_calculator.setMathErrorReport(
+        [](const std::string &text) { sandrel::ui::showMathErrorReport(text, sandrel::ui::Application::fileName()); });
     runGuarded([this] { FormCreate(); });
 }
 
