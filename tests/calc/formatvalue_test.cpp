@@ -2,8 +2,6 @@
 
 #include "casename.h"
 
-#include "casename.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
