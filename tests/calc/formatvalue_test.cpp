@@ -3,8 +3,6 @@
 
 #include "casename.h"
 
-#include "casename.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
