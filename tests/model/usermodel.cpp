@@ -37,6 +37,8 @@ QString Action::describe() const
     case ActionKind::ClickMode:
         return QStringLiteral("click mode %1").arg(number);
     case ActionKind::ArrowMode:
+        if (alt)
+            return number > 0 ? QStringLiteral("Right") : QStringLiteral("Left");
         return number > 0 ? QStringLiteral("Down") : QStringLiteral("Up");
     case ActionKind::NewData:
         return alt ? QStringLiteral("Alt+N") : QStringLiteral("click Nuevos Datos");
@@ -152,12 +154,8 @@ bool WindowModel::applies(const Action &action) const
         return focus != QLatin1String("BSalir");
     case ActionKind::Space:
         return focus == QLatin1String("BNuevosDatos");
-    case ActionKind::ArrowMode: {
-        if (!focus.startsWith(QLatin1String("RadioButton")))
-            return false;
-        const int target = m_state.checkedMode + action.number;
-        return target >= 1 && target <= 3;
-    }
+    case ActionKind::ArrowMode:
+        return focus.startsWith(QLatin1String("RadioButton"));
     case ActionKind::Tab:
     case ActionKind::ClickMode:
     case ActionKind::NewData:
@@ -210,7 +208,8 @@ void WindowModel::apply(const Action &action)
             selectMode(action.number);
         break;
     case ActionKind::ArrowMode:
-        selectMode(m_state.checkedMode + action.number);
+        // Round the three: on from the last to the first, back from the first to the last.
+        selectMode((m_state.checkedMode - 1 + action.number + 3) % 3 + 1);
         break;
     case ActionKind::NewData:
         run([this] { m_calculator.NewData(); });
@@ -248,7 +247,7 @@ Action ActionGenerator::next(const VisibleState &state)
     if (roll < 80)
         return {ActionKind::ClickMode, {}, 1 + below(3)};
     if (roll < 86)
-        return {ActionKind::ArrowMode, {}, below(2) ? 1 : -1};
+        return {ActionKind::ArrowMode, {}, below(2) ? 1 : -1, below(2) == 0};
     if (roll < 92)
         return {ActionKind::NewData, {}, 0, below(2) == 0};
     if (roll < 97)

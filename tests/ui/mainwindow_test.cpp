@@ -46,6 +46,8 @@ private slots:
     void choosing_a_mode_shows_its_formula_and_labels();
     void clicking_the_checked_mode_button_changes_nothing();
     void arrow_key_on_mode_buttons_runs_the_same_reset_as_a_click();
+    void arrow_keys_move_round_the_three_mode_buttons_data();
+    void arrow_keys_move_round_the_three_mode_buttons();
     void new_data_keeps_labels_formula_and_stored_values();
 
     void escape_in_either_field_closes_the_window_data();
@@ -459,6 +461,48 @@ void TestMainWindow::arrow_key_on_mode_buttons_runs_the_same_reset_as_a_click()
     QTest::mouseClick(edit2(), Qt::LeftButton);
     confirm(QStringLiteral("3"));
     QCOMPARE(label("LabelResultado")->text(), QStringLiteral("90.00 W"));
+}
+
+void TestMainWindow::arrow_keys_move_round_the_three_mode_buttons_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("to");
+    const struct
+    {
+        Qt::Key key;
+        const char *name;
+        int step;
+    } keys[] = {
+        {Qt::Key_Down, "Down", 1}, {Qt::Key_Right, "Right", 1}, {Qt::Key_Up, "Up", -1}, {Qt::Key_Left, "Left", -1}};
+    for (int from = 1; from <= 3; ++from) {
+        for (const auto &key : keys) {
+            const int to = (from - 1 + key.step + 3) % 3 + 1;
+            QTest::addRow("%s from mode %d to mode %d", key.name, from, to) << from << key.key << to;
+        }
+    }
+}
+
+void TestMainWindow::arrow_keys_move_round_the_three_mode_buttons()
+{
+    QFETCH(int, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, to);
+    const QStringList firstLabels = {QStringLiteral("Tensión(U) [V]:"), QStringLiteral("Resistencia(R) [Ohms]:"),
+                                     QStringLiteral("Tensión(U) [V]:")};
+    if (from != 1)
+        chooseMode(from);
+    // The checked mode button is the one that Shift+Tab reaches from the first field.
+    press(Qt::Key_Backtab);
+    QCOMPARE(focusName(), QStringLiteral("RadioButton%1").arg(from));
+    // Through the window system, as a user's key press comes.
+    QTest::keyClick(FormSandrel->windowHandle(), key);
+    for (int mode = 1; mode <= 3; ++mode) {
+        QCOMPARE(modeButton(mode)->isChecked(), mode == to);
+        QCOMPARE(label(qPrintable(QStringLiteral("Formula%1").arg(mode)))->isVisible(), mode == to);
+    }
+    QCOMPARE(label("Label1")->text(), firstLabels.at(to - 1));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
 }
 
 void TestMainWindow::new_data_keeps_labels_formula_and_stored_values()
