@@ -18,6 +18,7 @@ cmake --build "$build" --parallel "$(nproc)" --target ProyectoSandrel barewindow
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
+# shellcheck disable=SC2016 # the inner script expands its own arguments
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     probe=$1; program=$2; bare=$3; runs=$4; out=$5
     export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d)

@@ -3,9 +3,10 @@
 // The digits are gathered into a 64-bit integer and scaled by a power of ten built in the extended
 // format from a fixed table of factors; the result becomes a double by the program's own rule, which
 // truncates rather than overflows just below 2^1024 and drops what lies below the smallest subnormal.
+#include "parsefieldvalue.h"
 #include "extended.h"
 #include "faults.h"
-#include "numbertext.h"
+#include "poweroften.h"
 
 #include <array>
 #include <cmath>
@@ -50,7 +51,9 @@ bool isSpace(unsigned char c)
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
-long double powerOfTen(unsigned magnitude)
+} // namespace
+
+long double ExtendedPowerOfTen(unsigned magnitude)
 {
     if (magnitude > kMaxDecimalExponent)
         return std::numeric_limits<long double>::infinity();
@@ -62,6 +65,8 @@ long double powerOfTen(unsigned magnitude)
     }
     return power;
 }
+
+namespace {
 
 // The program's extended-to-double rule. From 2^1023 up to 2^1024 the significand is cut, never
 // rounded up into infinity; a magnitude below 2^-1074 becomes zero even where rounding would give
@@ -180,7 +185,7 @@ double ParseFieldValue(std::string_view text)
     // When the point stands before the first significant digit, p counts the zeros in between, negated.
     const int p = digitsBeforePoint > 0 ? digitsBeforePoint : -zerosAfterPoint;
     const int k = exponent + p - std::min(significantDigits, kMaxMantissaDigits);
-    const long double power = powerOfTen(static_cast<unsigned>(k < 0 ? -k : k));
+    const long double power = ExtendedPowerOfTen(static_cast<unsigned>(k < 0 ? -k : k));
     const auto m = static_cast<long double>(mantissa); // exact: 64-bit significand
     long double value;
     if (k >= 0) {

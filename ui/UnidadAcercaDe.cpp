@@ -1,7 +1,6 @@
 #include "UnidadAcercaDe.h"
 #include "ui_UnidadAcercaDe.h"
 
-#include "UnidadSandrel.h"
 #include "accessibility.h"
 #include "designfonts.h"
 #include "desktopcentring.h"
@@ -12,9 +11,7 @@
 
 TFormAcercaDe *FormAcercaDe = nullptr;
 
-TFormAcercaDe::TFormAcercaDe(QWidget *parent)
-    // Stacked over the main window, so that it has no task-bar entry of its own.
-    : QDialog(parent != nullptr ? parent : FormSandrel), m_ui(std::make_unique<Ui::TFormAcercaDe>())
+TFormAcercaDe::TFormAcercaDe(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFormAcercaDe>())
 {
     m_ui->setupUi(this);
     sandrel::ui::describeWithLines(this, {m_ui->Label1, m_ui->Label2, m_ui->Label3});

@@ -1,8 +1,11 @@
 #include "designfonts.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QWidget>
+#include <qpa/qplatformfontdatabase.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sandrel::ui {
@@ -27,9 +30,33 @@ void applyPixelSize(QWidget *widget)
 
 void substituteDesignFonts()
 {
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")});
-    QFont::insertSubstitution(QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue"));
+    struct Design
+    {
+        QString family;
+        QStringList standIns; // the first one installed stands in
+    };
+    const Design designs[] = {
+        {QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo")}},
+        {QStringLiteral("Comic Sans MS"), {QStringLiteral("Comic Neue")}},
+    };
+    const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [&installed](const QString &family) {
+        return installed.contains(family, Qt::CaseInsensitive);
+    };
+    for (const Design &design : designs) {
+        if (isInstalled(design.family))
+            continue;
+        const auto standIn = std::find_if(design.standIns.begin(), design.standIns.end(), isInstalled);
+        // The design's name becomes a name of the installed stand-in in Qt's own font database, so that
+        // a request for it matches the stand-in at once. A substitution (QFont::insertSubstitutions)
+        // gives the same font, but only after Qt has asked fontconfig to sort every installed font as a
+        // fallback for the missing family, once per family and style: most of the fonts' share of the
+        // start-up time.
+        if (standIn != design.standIns.end())
+            QPlatformFontDatabase::registerAliasToFontFamily(*standIn, design.family);
+        else
+            QFont::insertSubstitutions(design.family, design.standIns);
+    }
 }
 
 void applyDesignPixelSizes(QWidget *window)

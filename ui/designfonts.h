@@ -6,7 +6,8 @@ class QWidget;
 namespace sandrel::ui {
 
 // Free fonts stand in for the ones the windows name where those are missing: Liberation Sans
-// (Arial metrics, close to "MS Sans Serif") and Comic Neue (drawn after "Comic Sans MS").
+// (Arial metrics, close to "MS Sans Serif") and Comic Neue (drawn after "Comic Sans MS"). Call it once
+// the application object exists, before the first window.
 void substituteDesignFonts();
 
 // The descriptions give sizes in points at the design resolution of 96 pixels per inch; the windows

@@ -1,14 +1,12 @@
 #include "startup.h"
 
-#include "UnidadSandrel.h"
 #include "designfonts.h"
-#include "errordisplay.h"
 #include "floatsettings.h"
 #include "hintstyle.h"
-#include "numbertext.h"
 #include "pictures.h"
 #include "qtspanish.h"
 #include "termination.h"
+#include "userlocale.h"
 
 #include <QApplication>
 
@@ -23,7 +21,7 @@ namespace sandrel::ui {
 void startModule()
 {
     establishFloatingPointSettings();
-    LoadSeparators();
+    LoadSeparators(userLocaleSymbols());
     holdTerminationSignals();
 }
 
@@ -36,7 +34,6 @@ void setUpApplication()
     setUpHints();
     loadQtSpanishTexts();
     QApplication::setWindowIcon(programIcon());
-    PowerCalculator().setMathErrorReport(showMathErrorReport);
     endOnTerminationSignals();
 }
 

@@ -1,6 +1,5 @@
-#include "numbertext.h"
-
-#include "casename.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
 
 #include "casename.h"
 

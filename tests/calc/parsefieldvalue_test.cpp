@@ -1,6 +1,7 @@
 #include "extended.h"
 #include "faults.h"
-#include "numbertext.h"
+#include "parsefieldvalue.h"
+#include "poweroften.h"
 
 #include "casename.h"
 
@@ -10,7 +11,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -25,6 +28,13 @@ std::string hex(double d)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%a (0x%016llx)", d, static_cast<unsigned long long>(Double::bits(d)));
+    return buffer;
+}
+
+std::string extendedHex(long double x)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%La", x);
     return buffer;
 }
 
@@ -69,8 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"INF", 0.0}, ParseCase{"+inf", 0.0}, ParseCase{"+IN", 0.0}, ParseCase{"-inf", -0.0},
         ParseCase{"\t\n\v\f\r 8", 8.0}, ParseCase{"0.005", 0.005}, ParseCase{"00.05", 0.05}, ParseCase{"1E20", 1e20},
         ParseCase{"0.333333333333333", 0.333333333333333},
-        // The 20th significant digit is dropped, not rounded: M keeps 19 digits.
-        ParseCase{"12345678901234567899", 12345678901234567890.0}),
+        // M keeps 19 significant digits: 2^53 + 1.001 lies above the halfway point between two doubles
+        // and reads as 2^53 + 2; kept to 18 digits it would be the tie 2^53 + 1 and round to 2^53.
+        ParseCase{"9007199254740993.001", 9007199254740994.0},
+        // The 20th significant digit is dropped, not rounded: 2^53 + 1.0009 is read as the tie 2^53 + 1.
+        ParseCase{"9007199254740993.0009", 9007199254740992.0},
+        // Leading zeros before and after the point are not significant digits and leave room for all 19.
+        ParseCase{"000.0009007199254740993001e19", 9007199254740994.0}),
     [](const testing::TestParamInfo<ParseCase> &row) { return sandrel::testing::caseName(row.index, row.param.text); });
 
 TEST(ParseFieldValue, ReadsSubnormalsAndDropsWhatLiesBelowTheSmallest)
@@ -111,18 +126,38 @@ TEST(ParseFieldValue, RaisesOverflowWhenTheScaledValueLeavesTheExtendedRange)
         EXPECT_THROW(ParseFieldValue(text), sandrel::EOverflow) << text;
 }
 
-TEST(ParseFieldValue, BuildsPowersOfTenFromTheNearestExtendedFactors)
+TEST(ExtendedPowerOfTen, IsExactUpToTenToThe27)
 {
-    // Every exact power 10^k for k up to 27 is reached through the table and must come out exact in
-    // the double; 10^22 is the largest power of ten a double holds exactly.
+    // 10^k = 5^k * 2^k, and 5^27 < 2^64: every power up to 10^27 fits the extended significand.
+    std::uint64_t powerOfFive = 1;
+    for (int k = 0; k <= 27; ++k, powerOfFive *= 5) {
+        const long double exact = std::ldexp(static_cast<long double>(powerOfFive), k);
+        EXPECT_EQ(sandrel::ExtendedPowerOfTen(static_cast<unsigned>(k)), exact) << "10^" << k;
+    }
+}
+
+TEST(ExtendedPowerOfTen, EveryFactorIsTheNearestExtendedValue)
+{
+    // 10^(8 * 2^i) is built from its factor alone; the C library's strtold rounds correctly.
+    for (unsigned k = 8; k <= 4096; k *= 2) {
+        const std::string text = "1e" + std::to_string(k);
+        const long double nearest = std::strtold(text.c_str(), nullptr);
+        EXPECT_EQ(sandrel::ExtendedPowerOfTen(k), nearest)
+            << "10^" << k << ": got " << extendedHex(sandrel::ExtendedPowerOfTen(k)) << ", want "
+            << extendedHex(nearest);
+    }
+    // Beyond the largest decimal exponent of a finite extended value the power is infinite.
+    EXPECT_TRUE(std::isfinite(sandrel::ExtendedPowerOfTen(4932)));
+    EXPECT_EQ(sandrel::ExtendedPowerOfTen(4933), std::numeric_limits<long double>::infinity());
+}
+
+TEST(ParseFieldValue, ScalesByPowersOfTenToTheLastBit)
+{
+    // 10^22 is the largest power of ten a double holds exactly.
     for (int k = 0; k <= 22; ++k) {
         const std::string text = "1e" + std::to_string(k);
         EXPECT_SAME_DOUBLE(ParseFieldValue(text), std::stod(text)) << text;
     }
-    // The factors from 10^32 on are rounded: the product must agree with the correctly rounded
-    // extended value wherever the chain is a single factor.
-    for (const char *text : {"1e32", "1e64", "1e128", "1e256", "1e-32", "1e-64", "1e-128", "1e-256"})
-        EXPECT_SAME_DOUBLE(ParseFieldValue(text), static_cast<double>(std::strtold(text, nullptr))) << text;
 }
 
 TEST(ParseFieldValue, StopsAtTheFirstNulByte)

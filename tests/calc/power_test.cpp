@@ -71,10 +71,10 @@ INSTANTIATE_TEST_SUITE_P(Bases, PowerSquareTable,
 
 TEST(PowerSquare, SquaresInTheDirectRangeRoundOnceToSixtyFourBits)
 {
-    // (1 + 2^-52)^2 = 1 + 2^-51 + 2^-104: the last term is below the extended significand and is
-    // rounded away, but 2^-51 survives, which a double square would also keep.
-    const double x = 1.0 + 0x1p-52;
-    EXPECT_EQ(sandrel::PowerSquare(x, {}), 1.0L + 0x1p-51L);
+    // (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60: the last term fits the 64-bit significand and stays, where
+    // a square rounded to a double would lose it.
+    const double x = 1.0 + 0x1p-30;
+    EXPECT_EQ(sandrel::PowerSquare(x, {}), 1.0L + 0x1p-29L + 0x1p-60L);
     // (1 + 2^-32)^2 = 1 + 2^-31 + 2^-64: 2^-64 is exactly half an extended ulp of 1, a tie to even.
     const double y = 1.0 + 0x1p-32;
     EXPECT_EQ(sandrel::PowerSquare(y, {}), 1.0L + 0x1p-31L);

@@ -157,7 +157,10 @@ void TestUserModel::perform(const Action &action)
         chooseMode(action.number);
         break;
     case ActionKind::ArrowMode:
-        pressKey(action.number > 0 ? Qt::Key_Down : Qt::Key_Up);
+        if (action.alt)
+            pressKey(action.number > 0 ? Qt::Key_Right : Qt::Key_Left);
+        else
+            pressKey(action.number > 0 ? Qt::Key_Down : Qt::Key_Up);
         break;
     case ActionKind::NewData:
         if (action.alt)

@@ -37,6 +37,8 @@ QString Action::describe() const
     case ActionKind::ClickMode:
         return QStringLiteral("click mode %1").arg(number);
     case ActionKind::ArrowMode:
+        if (alt)
+            return number > 0 ? QStringLiteral("Right") : QStringLiteral("Left");
         return number > 0 ? QStringLiteral("Down") : QStringLiteral("Up");
     case ActionKind::NewData:
         return alt ? QStringLiteral("Alt+N") : QStringLiteral("click Nuevos Datos");
@@ -154,12 +156,8 @@ bool WindowModel::applies(const Action &action) const
         return focus != QLatin1String("BSalir");
     case ActionKind::Space:
         return focus == QLatin1String("BNuevosDatos");
-    case ActionKind::ArrowMode: {
-        if (!focus.startsWith(QLatin1String("RadioButton")))
-            return false;
-        const int target = m_state.checkedMode + action.number;
-        return target >= 1 && target <= 3;
-    }
+    case ActionKind::ArrowMode:
+        return focus.startsWith(QLatin1String("RadioButton"));
     case ActionKind::Tab:
     case ActionKind::ClickMode:
     case ActionKind::NewData:
@@ -187,7 +185,9 @@ void WindowModel::apply(const Action &action)
     }
     case ActionKind::Enter:
         if (m_state.focus == QLatin1String("Edit1"))
-            run([this] { m_calculator.FieldKey(EntryField::First, 13, utf8ToCp1252(m_state.edit1.toStdString())); });
+            run([this] {
+                m_calculator.FieldKey(EntryField::First, kEnterKey, utf8ToCp1252(m_state.edit1.toStdString()));
+            });
         else if (m_state.focus == QLatin1String("Edit2"))
             run([this] { m_calculator.FieldKey(EntryField::Second, 13, utf8ToCp1252(m_state.edit2.toStdString())); });
         else if (m_state.focus == QLatin1String("BNuevosDatos"))
@@ -214,7 +214,8 @@ void WindowModel::apply(const Action &action)
             selectMode(action.number);
         break;
     case ActionKind::ArrowMode:
-        selectMode(m_state.checkedMode + action.number);
+        // Round the three: on from the last to the first, back from the first to the last.
+        selectMode((m_state.checkedMode - 1 + action.number + 3) % 3 + 1);
         break;
     case ActionKind::NewData:
         run([this] { m_calculator.NewData(); });
@@ -252,7 +253,7 @@ Action ActionGenerator::next(const VisibleState &state)
     if (roll < 80)
         return {ActionKind::ClickMode, {}, 1 + below(3)};
     if (roll < 86)
-        return {ActionKind::ArrowMode, {}, below(2) ? 1 : -1};
+        return {ActionKind::ArrowMode, {}, below(2) ? 1 : -1, below(2) == 0};
     if (roll < 92)
         return {ActionKind::NewData, {}, 0, below(2) == 0};
     if (roll < 97)

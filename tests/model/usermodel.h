@@ -20,7 +20,7 @@ enum class ActionKind {
     Space,     // presses the space bar on the focused push button
     Tab,       // Tab, or Shift+Tab
     ClickMode, // clicks a mode button with the mouse
-    ArrowMode, // moves between the mode buttons with an arrow key
+    ArrowMode, // moves round the mode buttons with an arrow key
     NewData,   // Alt+N, or a click on the new-data button
     About,     // opens the About window and closes it
 };
@@ -29,8 +29,8 @@ struct Action
 {
     ActionKind kind;
     QString text;     // Type: the text
-    int number = 0;   // ClickMode: the mode; ArrowMode: +1 (Down) or -1 (Up); Tab: +1 or -1 (Shift)
-    bool alt = false; // NewData: by Alt+N rather than a click
+    int number = 0;   // ClickMode: the mode; ArrowMode: +1 (Down, Right) or -1 (Up, Left); Tab: +1 or -1 (Shift)
+    bool alt = false; // NewData: by Alt+N rather than a click; ArrowMode: Right or Left rather than Down or Up
 
     QString describe() const;
 };

@@ -47,6 +47,8 @@ void TestFaultsInWindow::fault_in_the_power_computation_data()
     // What a completed computation shows, or "" when the fault stops it and the earlier state stays.
     QTest::addColumn<QString>("result");
 
+    // One row for each way a fault takes through the window: the boxes in their order, then what the
+    // controls show and where the focus is. Which values fault is the calculator's and its tests'.
     // One row a line, as a table reads.
     // clang-format off
     const struct
@@ -57,20 +59,10 @@ void TestFaultsInWindow::fault_in_the_power_computation_data()
         QStringList boxes;
         const char *secondEcho, *result;
     } rows[] = {
-        {"product beyond the largest double", 1, "1e200", "1e200", {kOverflow}, "1E200 A", ""},
-        {"product just within the range", 1, "1e154", "1e154", {}, "1E154 A", "1E308 W"},
-        {"product just beyond the range", 1, "1e155", "1e154", {kOverflow}, "1E154 A", ""},
-        {"finite square times two overflows", 2, "2", "1.3e154", {kOverflow}, "1.3E154 A", ""},
-        {"square out of range is reported, then infinity", 2, "2", "1.35e154", {kReport}, "1.35E154 A", "INF W"},
-        {"square of 1e200 in mode 3", 3, "1e200", "5", {kReport}, "5 Ohms", "INF W"},
-        {"quotient by a subnormal overflows", 3, "1", "1e-310", {kOverflow}, "9.99999999999997E-311 Ohms", ""},
-        {"zero times infinity in mode 1", 1, "0", "1e999", {kInvalid}, "INF A", ""},
-        {"infinite square times zero in mode 2", 2, "0", "1e999", {kReport, kInvalid}, "INF A", ""},
-        {"zero over infinity in mode 3 is no fault", 3, "0", "1e999", {}, "INF Ohms", "0.00E+00 W"},
-        {"infinity over infinity in mode 3", 3, "1e999", "1e999", {kReport, kInvalid}, "INF Ohms", ""},
-        {"vanishing square times infinity in mode 2", 2, "1e999", "1e-200", {kInvalid}, "1E-200 A", ""},
-        {"squared negative is positive", 3, "-1e200", "1", {kReport}, "1 Ohms", "INF W"},
-        {"vanishing product is zero without a fault", 1, "1e-200", "1e-200", {}, "1E-200 A", "0.00E+00 W"},
+        {"overflow stops the computation", 1, "1e200", "1e200", {kOverflow}, "1E200 A", ""},
+        {"invalid operation stops the computation", 1, "0", "1e999", {kInvalid}, "INF A", ""},
+        {"math-error report, then the computation completes", 2, "2", "1.35e154", {kReport}, "1.35E154 A", "INF W"},
+        {"math-error report, then an invalid operation", 2, "0", "1e999", {kReport, kInvalid}, "INF A", ""},
     };
     // clang-format on
     for (const auto &row : rows)
@@ -88,12 +80,18 @@ void TestFaultsInWindow::fault_in_the_power_computation()
     MessageBoxRecorder recorder;
     if (mode != 1)
         chooseMode(mode);
+    // An earlier result, which a fault that stops the computation must leave in place.
+    confirm(QStringLiteral("3"));
+    confirm(QStringLiteral("4"));
+    QTest::mouseClick(edit1(), Qt::LeftButton);
+    edit1()->selectAll();
     const QString resultBefore = label("LabelResultado")->text();
+    QVERIFY(resultBefore.endsWith(QLatin1String(" W")));
     confirm(first);
     QTest::mouseClick(edit2(), Qt::LeftButton);
+    edit2()->selectAll();
     const int progressBefore = progressBar()->value();
     const QString percentBefore = label("LabelBar")->text();
-    const double powerBefore = PowerCalculator().powerValue();
     confirm(second);
 
     QCOMPARE(recorder.texts(), boxes);
@@ -103,7 +101,6 @@ void TestFaultsInWindow::fault_in_the_power_computation()
         QCOMPARE(label("LabelResultado")->text(), resultBefore);
         QCOMPARE(progressBar()->value(), progressBefore);
         QCOMPARE(label("LabelBar")->text(), percentBefore);
-        QCOMPARE(PowerCalculator().powerValue(), powerBefore);
         QCOMPARE(focusName(), QStringLiteral("Edit2"));
     } else {
         QCOMPARE(label("LabelResultado")->text(), result);

@@ -1,16 +1,18 @@
 // The main window and the About window driven as a user drives them: keys, clicks, the mouse.
 #include "testsupport.h"
 
-#include "numbertext.h"
+#include "separators.h"
 #include "termination.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
 #include <csignal>
@@ -31,7 +33,7 @@ private slots:
     void start_shows_mode_one_with_placeholders_and_focus_in_first_field();
     void hints_appear_on_exactly_five_controls_data();
     void hints_appear_on_exactly_five_controls();
-    void hints_wake_after_500_ms_and_sleep_after_2500_ms();
+    void a_hint_appears_after_the_pointer_rests_and_goes_after_its_time();
     void tab_cycles_fields_buttons_and_the_checked_mode_button();
 
     void one_calculation_shows_echoes_result_full_progress_and_focus_on_new_data();
@@ -47,6 +49,8 @@ private slots:
     void choosing_a_mode_shows_its_formula_and_labels();
     void clicking_the_checked_mode_button_changes_nothing();
     void arrow_key_on_mode_buttons_runs_the_same_reset_as_a_click();
+    void arrow_keys_move_round_the_three_mode_buttons_data();
+    void arrow_keys_move_round_the_three_mode_buttons();
     void new_data_keeps_labels_formula_and_stored_values();
 
     void escape_in_either_field_closes_the_window_data();
@@ -201,10 +205,26 @@ void TestMainWindow::hints_appear_on_exactly_five_controls()
         QCOMPARE(widget->toolTipDuration(), 2500);
 }
 
-void TestMainWindow::hints_wake_after_500_ms_and_sleep_after_2500_ms()
+void TestMainWindow::a_hint_appears_after_the_pointer_rests_and_goes_after_its_time()
 {
-    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
-    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay), 2500);
+    // A real tooltip, shown by Qt's own hint timing: not before the wake-up delay has passed since the
+    // pointer came to rest, and gone once the control's hint time is over. Only lower bounds are
+    // checked, which no load on the machine can break.
+    QWindow *window = FormSandrel->windowHandle();
+    QPushButton *newData = button("BNuevosDatos");
+    QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
+    QElapsedTimer rested;
+    rested.start();
+    QTest::mouseMove(window, newData->mapTo(FormSandrel, newData->rect().center()));
+    QVERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+    const qint64 appeared = rested.elapsed();
+    QVERIFY2(appeared >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
+    QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 20000);
+    // Shown for its 2,500 ms: hidden no sooner than 500 + 2,500 ms after the pointer came to rest.
+    const qint64 hidden = rested.elapsed();
+    QVERIFY2(hidden >= 2950, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
 }
 
 void TestMainWindow::tab_cycles_fields_buttons_and_the_checked_mode_button()
@@ -278,6 +298,8 @@ void TestMainWindow::keypad_enter_confirms_like_return()
 
 void TestMainWindow::entry_edge_cases_data()
 {
+    // The routes a confirmed entry takes through the window: what the fields, the result, the
+    // percentage and the focus show. What the values are is the calculator's and its tests'.
     QTest::addColumn<int>("mode");
     QTest::addColumn<char>("decimalSeparator");
     // Each step types into the focused field and presses ENTER; "1:" or "2:" first puts the focus in
@@ -300,26 +322,12 @@ void TestMainWindow::entry_edge_cases_data()
         const char *first, *second, *result, *percent, *focus;
     } rows[] = {
         {"empty first field is rejected silently", 1, '.', {QString()}, "", "", "[]", "[]", "Edit1"},
-        {"negative first value is rejected but used: mode 1",
-         1, '.', {"-5", "2:2"}, "", "2 A", "-10.00 W", "100%", "BNuevosDatos"},
-        {"negative first value is rejected but used: mode 3",
-         3, '.', {"-5", "2:2"}, "", "2 Ohms", "12.50 W", "100%", "BNuevosDatos"},
-        {"second value first computes with 0", 2, '.', {"2:4"}, "", "4 A", "0.00E+00 W", "100%", "BNuevosDatos"},
         {"rejected second value leaves the rest", 1, '.', {"3", "0"}, "3 V", "", "[]", "50%", "Edit2"},
-        {"text without a number reads as 0", 1, '.', {"abc"}, "", "", "[]", "[]", "Edit1"},
-        {"mode 2 squares the current", 2, '.', {"2", "3"}, "2 Ohms", "3 A", "18.00 W", "100%", "BNuevosDatos"},
-        {"mode 3 divides the squared voltage", 3, '.', {"3", "2"}, "3 V", "2 Ohms", "4.50 W", "100%", "BNuevosDatos"},
-        {"tiny power in fixed decimals", 1, '.', {"0.004", "1"}, "0.004 V", "1 A", "0.00 W", "100%", "BNuevosDatos"},
-        {"smaller power in exponent layout",
-         1, '.', {"0.0009", "1"}, "0.0009 V", "1 A", "9.00E-04 W", "100%", "BNuevosDatos"},
-        {"thousands are grouped", 1, '.', {"1500", "2"}, "1500 V", "2 A", "3,000.00 W", "100%", "BNuevosDatos"},
-        {"comma separator in echo and result",
-         1, ',', {"12.5", "2"}, "12,5 V", "2 A", "25,00 W", "100%", "BNuevosDatos"},
-        {"echo read back with comma keeps the integer part", 1, ',', {"12.5", "1:"}, "12 V", "", "[]", "50%", "Edit2"},
-        {"echo read back with full stop keeps the value", 1, '.', {"12.5", "1:"}, "12.5 V", "", "[]", "50%", "Edit2"},
-        {"first value 1e999 is accepted as infinity", 1, '.', {"1e999"}, "INF V", "", "[]", "50%", "Edit2"},
-        {"negative infinity stored and multiplied",
-         1, '.', {"-1e999", "2:5"}, "", "5 A", "-INF W", "100%", "BNuevosDatos"},
+        {"rejected first value is still used", 1, '.', {"-5", "2:2"}, "", "2 A", "-10.00 W", "100%", "BNuevosDatos"},
+        {"second value first goes straight to full progress",
+         2, '.', {"2:4"}, "", "4 A", "0.00E+00 W", "100%", "BNuevosDatos"},
+        {"confirming the echo reads the field's own text, unit and separator included",
+         1, ',', {"12.5", "1:"}, "12 V", "", "[]", "50%", "Edit2"},
         {"characters without a Windows-1252 code read as no number",
          1, '.', {QStringLiteral("\u0416")}, "", "", "[]", "[]", "Edit1"},
     };
@@ -460,6 +468,48 @@ void TestMainWindow::arrow_key_on_mode_buttons_runs_the_same_reset_as_a_click()
     QTest::mouseClick(edit2(), Qt::LeftButton);
     confirm(QStringLiteral("3"));
     QCOMPARE(label("LabelResultado")->text(), QStringLiteral("90.00 W"));
+}
+
+void TestMainWindow::arrow_keys_move_round_the_three_mode_buttons_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("to");
+    const struct
+    {
+        Qt::Key key;
+        const char *name;
+        int step;
+    } keys[] = {
+        {Qt::Key_Down, "Down", 1}, {Qt::Key_Right, "Right", 1}, {Qt::Key_Up, "Up", -1}, {Qt::Key_Left, "Left", -1}};
+    for (int from = 1; from <= 3; ++from) {
+        for (const auto &key : keys) {
+            const int to = (from - 1 + key.step + 3) % 3 + 1;
+            QTest::addRow("%s from mode %d to mode %d", key.name, from, to) << from << key.key << to;
+        }
+    }
+}
+
+void TestMainWindow::arrow_keys_move_round_the_three_mode_buttons()
+{
+    QFETCH(int, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, to);
+    const QStringList firstLabels = {QStringLiteral("Tensión(U) [V]:"), QStringLiteral("Resistencia(R) [Ohms]:"),
+                                     QStringLiteral("Tensión(U) [V]:")};
+    if (from != 1)
+        chooseMode(from);
+    // The checked mode button is the one that Shift+Tab reaches from the first field.
+    press(Qt::Key_Backtab);
+    QCOMPARE(focusName(), QStringLiteral("RadioButton%1").arg(from));
+    // Through the window system, as a user's key press comes.
+    QTest::keyClick(FormSandrel->windowHandle(), key);
+    for (int mode = 1; mode <= 3; ++mode) {
+        QCOMPARE(modeButton(mode)->isChecked(), mode == to);
+        QCOMPARE(label(qPrintable(QStringLiteral("Formula%1").arg(mode)))->isVisible(), mode == to);
+    }
+    QCOMPARE(label("Label1")->text(), firstLabels.at(to - 1));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
 }
 
 void TestMainWindow::new_data_keeps_labels_formula_and_stored_values()

@@ -5,7 +5,7 @@
 #include "desktopcentring.h"
 #include "errordisplay.h"
 #include "faults.h"
-#include "numbertext.h"
+#include "separators.h"
 
 #include <QApplication>
 #include <QFile>
@@ -56,6 +56,7 @@ private slots:
     void math_error_report_is_captioned_with_the_executable_file_name();
     void desktop_centre_halves_the_free_room_and_never_goes_negative_data();
     void desktop_centre_halves_the_free_room_and_never_goes_negative();
+    void module_start_reads_both_separators_from_the_numeric_locale();
     void locale_change_reloads_both_separators();
     void desktop_file_name_is_the_installed_desktop_entry();
 };
@@ -161,7 +162,7 @@ void TestShell::error_outside_any_dispatch_is_shown_at_once()
 void TestShell::math_error_report_is_captioned_with_the_executable_file_name()
 {
     MessageBoxRecorder recorder;
-    sandrel::ui::showMathErrorReport("pow: OVERFLOW error");
+    sandrel::ui::showMathErrorReport("pow: OVERFLOW error", sandrel::ui::Application::fileName());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("pow: OVERFLOW error")});
     QCOMPARE(recorder.captions(), QStringList{QStringLiteral("SandrelShell.test")});
 }
@@ -184,6 +185,22 @@ void TestShell::desktop_centre_halves_the_free_room_and_never_goes_negative()
     QFETCH(QRect, desktop);
     QFETCH(QSize, window);
     QTEST(sandrel::ui::desktopCentre(desktop, window), "topLeft");
+}
+
+void TestShell::module_start_reads_both_separators_from_the_numeric_locale()
+{
+    // What the program does before its first window, as its entry point runs it.
+    const QByteArray saved = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    sandrel::setCurrentSeparators({',', '.'});
+    sandrel::ui::startModule();
+    const sandrel::Separators loaded = sandrel::currentSeparators();
+    if (saved.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", saved);
+    QCOMPARE(loaded.decimal, '.');
+    QCOMPARE(loaded.thousands, '\0');
 }
 
 void TestShell::locale_change_reloads_both_separators()

@@ -1,0 +1,252 @@
+#!/usr/bin/env bash
+# Starts the built program as a desktop starts it and ends it one way, as a session or a user ends it:
+#   program_test.sh PROGRAM WAY
+# The program must end by itself with exit code 0 and print nothing. The ways:
+#   sigterm-idle, sighup-idle     the session ends (shutdown, log-off, the terminal gone) while the
+#                                 main window waits for input
+#   sigterm-about, sighup-about   the same while the About window is open modally
+#   sigterm-starting              the session ends while the program is still starting, on the
+#                                 offscreen platform, as soon as the program catches the signals
+#   escape, alt-s, exit-button    the user presses ESC in the first field, Alt+S, or clicks Salir/ESC
+#   close-box                     the user clicks the close box that openbox draws on the frame
+# Every way but sigterm-starting runs on a display of its own (Xvfb) and is driven with xdotool.
+set -euo pipefail
+
+program=$1
+way=$2
+work=$(mktemp -d)
+pids=()
+
+# The program first, then the window manager, then the display; each is waited for, so that the
+# display's sockets are gone before the next test starts its own.
+cleanup() {
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null || true
+        wait "${pids[i]}" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($way): $*" >&2
+    if [ -s "$work/output" ]; then
+        echo "--- what the program printed:" >&2
+        cat "$work/output" >&2
+    fi
+    exit 1
+}
+
+# Polls a check every 20 ms for up to N seconds (10 for wait_for). The checks print nothing of their own.
+wait_seconds_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.02
+    done
+}
+
+wait_for() {
+    wait_seconds_for 10 "$@"
+}
+
+display_written() {
+    [ -s "$work/display" ]
+}
+
+display_answers() {
+    xprop -root -notype >/dev/null 2>&1
+}
+
+# A display of its own: Xvfb picks a free number and writes it to the descriptor it is given. It
+# listens on the abstract socket alone, which the kernel frees when its server ends: a socket file
+# could be removed under it by another display of the same number shutting down at that moment.
+# -noreset: by default the server resets when its last client leaves, and refuses whoever comes then.
+start_display() {
+    local attempt
+    for attempt in 1 2 3; do
+        rm -f "$work/display"
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" 2>/dev/null &
+        display_pid=$!
+        pids+=("$display_pid")
+        wait_for display_written || fail "Xvfb did not start"
+        DISPLAY=":$(cat "$work/display")"
+        export DISPLAY
+        wait_for display_answers && return 0
+        echo "display $DISPLAY (attempt $attempt) does not answer" >&2
+        kill "$display_pid" 2>/dev/null || true
+        wait "$display_pid" 2>/dev/null || true
+    done
+    fail "no display answers"
+}
+
+window_manager_running() {
+    xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=("$!")
+    wait_for window_manager_running || fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+start_program() {
+    mkdir -m 700 "$work/runtime"
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=$1 "$program" >"$work/output" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+}
+
+mapped_main_window() {
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+        local code=0
+        wait "$program_pid" || code=$?
+        fail "the program ended with exit code $code before its window appeared on $DISPLAY"
+    fi
+    window=$(xdotool search --onlyvisible --name '^Sandrel$' 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+}
+
+about_window_mapped() {
+    xdotool search --onlyvisible --name '^información$' >/dev/null 2>&1
+}
+
+# The main window, once it is mapped: its id, and the top-left corner of its client area on the screen.
+find_window() {
+    if ! wait_for mapped_main_window; then
+        xdotool search --name '^Sandrel$' >/dev/null 2>&1 && fail "the main window is there but not shown"
+        fail "the main window did not appear"
+    fi
+    left=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }')
+    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $NF }')
+}
+
+# Clicks the point (x, y) of the main window's client area.
+click_at() {
+    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+}
+
+open_about_window() {
+    click_at 352 32 # the info icon, 33 x 33 pixels at (336, 16)
+    wait_for about_window_mapped || fail "the About window did not open"
+}
+
+focus_window() {
+    xdotool windowfocus --sync "$window"
+}
+
+# The program must end by itself within 10 s, with exit code 0.
+expect_clean_end() {
+    wait_for program_ended || fail "the program is still running"
+    local code=0
+    wait "$program_pid" || code=$?
+    [ "$code" -eq 0 ] || fail "exit code $code"
+    local printed
+    printed=$(grep -vx "$1" "$work/output" || true)
+    [ -z "$printed" ] || fail "unexpected output"
+    echo "PASS ($way): exit code 0, nothing printed"
+}
+
+program_ended() {
+    ! kill -0 "$program_pid" 2>/dev/null
+}
+
+# Whether the program (not the shell that starts it) holds SIGTERM back in its main thread: bit 15
+# of its blocked set.
+holds_termination_signal() {
+    [ "$(readlink "/proc/$program_pid/exe")" = "$(readlink -f "$program")" ] || return 1
+    # Caught, not blocked: the program's handler hands the signal to the event loop.
+    local caught
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null) || return 1
+    [ $((0x$caught & 0x4000)) -ne 0 ]
+}
+
+framed() {
+    xprop -id "$window" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
+}
+
+# The client area's top-left corner and the frame's extents (left, right, top, bottom), as one line.
+window_place() {
+    find_window
+    echo "$left $top $(xprop -id "$window" -notype _NET_FRAME_EXTENTS | tr -d ',' | awk '{ print $3, $4, $5, $6 }')"
+}
+
+# openbox puts the close box at the right end of the title bar, a few pixels in from the frame's edge.
+click_close_box() {
+    local right frame_top width
+    read -r _ _ _ right frame_top _ <<<"$(window_place)"
+    width=$(xwininfo -id "$window" | awk '/Width/ { print $NF }')
+    xdotool mousemove --sync $((left + width + right - 10)) $((top - frame_top / 2)) click 1
+}
+
+place_settled() {
+    local before
+    before=$(window_place) && sleep 0.1 && [ "$before" = "$(window_place)" ]
+}
+
+signal_of() {
+    case $way in
+    sigterm-*) echo TERM ;;
+    sighup-*) echo HUP ;;
+    esac
+}
+
+case $way in
+sigterm-starting)
+    # No window to wait for offscreen: the signal comes as soon as the program catches it (SIGTERM
+    # is bit 15 of the caught set), before or while the windows are made.
+    start_program offscreen
+    wait_for holds_termination_signal || fail "the program never caught SIGTERM"
+    kill -TERM "$program_pid"
+    expect_clean_end 'This plugin does not support propagateSizeHints()'
+    ;;
+sigterm-idle | sighup-idle | sigterm-about | sighup-about)
+    start_display
+    start_program xcb
+    find_window
+    [[ $way == *-about ]] && open_about_window
+    kill "-$(signal_of)" "$program_pid"
+    expect_clean_end ''
+    ;;
+escape | alt-s)
+    start_display
+    start_program xcb
+    find_window
+    focus_window
+    xdotool type --delay 0 12
+    if [ "$way" = escape ]; then
+        xdotool key Escape
+    else
+        xdotool key alt+s
+    fi
+    expect_clean_end ''
+    ;;
+exit-button)
+    start_display
+    start_program xcb
+    find_window
+    click_at 344 412 # Salir/ESC, 65 x 25 pixels at (312, 400)
+    expect_clean_end ''
+    ;;
+close-box)
+    start_display
+    start_window_manager
+    start_program xcb
+    find_window
+    wait_for framed || fail "no frame around the window"
+    # openbox may still move the frame into place after it has put it round the window: the click
+    # comes once the window has kept its place for 100 ms, and again should it have moved all the same.
+    for attempt in 1 2 3; do
+        wait_for place_settled || fail "the frame never kept its place"
+        click_close_box
+        wait_seconds_for 3 program_ended && break
+    done
+    expect_clean_end ''
+    ;;
+*)
+    echo "unknown way: $way" >&2
+    exit 2
+    ;;
+esac
