@@ -1,6 +1,7 @@
 // The number text conversions beside the C and C++ libraries' own, on the same data in one run.
 #include "floatsettings.h"
-#include "numbertext.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     sandrel::ui::Application application(argv[0]);
     sandrel::ui::setUpApplication();
     application.createForm(FormSandrel);
-    application.createForm(FormAcercaDe);
+    application.createForm(FormAcercaDe, FormSandrel);
     FormSandrel->show();
     if (!QTest::qWaitForWindowExposed(FormSandrel))
         return 1;

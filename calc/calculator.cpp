@@ -1,7 +1,8 @@
 #include "calculator.h"
 
 #include "faultrules.h"
-#include "numbertext.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
 
 #include <array>
 #include <cassert>

@@ -41,12 +41,13 @@ public:
 
 enum class EntryField { First, Second };
 
+// The two characters of an entry field that the calculator acts on: ENTER confirms, ESC ends the program.
+constexpr unsigned char kEnterKey = 13;
+constexpr unsigned char kEscapeKey = 27;
+
 class TPowerCalculator
 {
 public:
-    static constexpr unsigned char kEnterKey = 13;
-    static constexpr unsigned char kEscapeKey = 27;
-
     TPowerCalculator() = default;
 
     // The view must outlive its use by the calculator; null detaches it.

@@ -1,6 +1,6 @@
 // Writing numbers as text: the decimal digits of a double and the three layouts.
+#include "formatvalue.h"
 #include "extended.h"
-#include "numbertext.h"
 
 #include <algorithm>
 #include <charconv>

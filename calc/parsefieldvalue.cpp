@@ -3,9 +3,9 @@
 // The digits are gathered into a 64-bit integer and scaled by a power of ten built in the extended
 // format from a fixed table of factors; the result becomes a double by the program's own rule, which
 // truncates rather than overflows just below 2^1024 and drops what lies below the smallest subnormal.
+#include "parsefieldvalue.h"
 #include "extended.h"
 #include "faults.h"
-#include "numbertext.h"
 #include "poweroften.h"
 
 #include <array>

@@ -2,7 +2,8 @@
 // and pair of separators, and checks the digits against the C library's exact printf digits.
 #include "extended.h"
 #include "floatsettings.h"
-#include "numbertext.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "extended.h"
 #include "faults.h"
 #include "floatsettings.h"
-#include "numbertext.h"
+#include "parsefieldvalue.h"
 #include "referenceparse.h"
 
 #include <cmath>

@@ -2,7 +2,9 @@
 # The packaging tests, run by CTest:
 #   checks.sh desktop-entry FILE                   the desktop entry validates without errors, warnings or hints
 #   checks.sh metainfo FILE                        the AppStream metainfo validates without issues
-#   checks.sh install-tree BUILD_DIR APP_ID SIZES  cmake --install puts exactly the expected tree in place
+#   checks.sh install-tree BUILD_DIR APP_ID SIZES VERSION LICENSE
+#                                                  cmake --install puts exactly the expected tree in place, with the
+#                                                  manual page, changelog and copyright file as Debian has them
 set -euo pipefail
 
 # desktop-file-validate exits 0 on hints too (two main categories, say), so any output is a failure.
@@ -29,8 +31,79 @@ png_size() {
     echo "${width}x${height}"
 }
 
+# gzip_as_debian FILE: compressed at the highest level (XFL 2) without a file name or time stamp in its header (flag
+# FNAME clear, MTIME 0), as Debian installs manual pages and changelogs and so that two builds give the same bytes.
+gzip_as_debian() {
+    gzip --test "$1" 2>/dev/null || { echo "$1 is not a gzip file"; return 1; }
+    local header
+    read -r -a header < <(od -An -tu1 -N10 "$1")
+    if [ $((header[3] & 8)) -ne 0 ] || [ "${header[4]}${header[5]}${header[6]}${header[7]}" != 0000 ] ||
+        [ "${header[8]}" -ne 2 ]; then
+        echo "$1 is not compressed with gzip -9n (header ${header[*]})"
+        return 1
+    fi
+}
+
+# The manual page formats without a warning, and its NAME section gives both commands their whatis line.
+check_manual_page() {
+    local page=$1 warnings
+    gzip_as_debian "$page" || return 1
+    warnings=$(MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then
+        printf 'man warns about %s:\n%s\n' "$page" "$warnings"
+        return 1
+    fi
+    local whatis command
+    whatis=$(lexgrog "$page")
+    for command in ProyectoSandrel sandrel; do
+        if ! grep -q "\"$command - " <<<"$whatis"; then
+            printf 'The manual page has no whatis line for %s:\n%s\n' "$command" "$whatis"
+            return 1
+        fi
+    done
+}
+
+# The changelog is Debian's format and its last entry is the package's version.
+check_changelog() {
+    local changelog=$1 version=$2 got
+    gzip_as_debian "$changelog" || return 1
+    got=$(zcat "$changelog" | dpkg-parsechangelog -l - -SVersion 2>&1) || { echo "$got"; return 1; }
+    if [ "$got" != "$version" ]; then
+        echo "The changelog's last entry is version $got, the package's is $version"
+        return 1
+    fi
+}
+
+# The copyright file is machine-readable (DEP-5), covers every file and the artwork, and its Expat licence text is
+# the project's LICENSE, word for word.
+check_copyright() {
+    local copyright=$1 license=$2 failures=0
+    local format=https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+    if [ "$(head -n 1 "$copyright")" != "Format: $format" ]; then
+        echo "The copyright file does not start with the machine-readable format's Format line"
+        failures=$((failures + 1))
+    fi
+    local files
+    for files in 'Files: \*' 'Files: resources/art/\* resources/pictures/\* resources/icons/\*'; do
+        if ! awk -v RS= -v files="^$files\n" '$0 ~ files && /\nCopyright: / && /\nLicense: Expat(\n|$)/ { found = 1 }
+                END { exit !found }' "$copyright"; then
+            echo "The copyright file has no paragraph \"$files\" with a Copyright line and License: Expat"
+            failures=$((failures + 1))
+        fi
+    done
+    # The stand-alone licence paragraph, its lines unindented and its "." lines blank again.
+    local text
+    text=$(awk -v RS= '/^License: Expat\n/' "$copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')
+    if [ "$text" != "$(sed -n '/^Permission/,$p' "$license")" ]; then
+        echo "The copyright file's Expat text differs from $license:"
+        diff <(sed -n '/^Permission/,$p' "$license") <(echo "$text") || true
+        failures=$((failures + 1))
+    fi
+    [ "$failures" -eq 0 ]
+}
+
 check_install_tree() {
-    local build=$1 appId=$2 sizes=$3
+    local build=$1 appId=$2 sizes=$3 version=$4 license=$5
     local root
     root=$(mktemp -d)
     trap 'rm -rf "$root"' RETURN
@@ -38,7 +111,8 @@ check_install_tree() {
     local usr=$root/usr failures=0
 
     local expected=(bin/ProyectoSandrel "share/applications/$appId.desktop" "share/metainfo/$appId.metainfo.xml"
-                    "share/icons/hicolor/scalable/apps/$appId.svg" share/doc/sandrel/copyright)
+                    "share/icons/hicolor/scalable/apps/$appId.svg" share/doc/sandrel/copyright
+                    share/doc/sandrel/changelog.gz share/man/man1/ProyectoSandrel.1.gz share/lintian/overrides/sandrel)
     local size
     for size in $sizes; do
         expected+=("share/icons/hicolor/${size}x${size}/apps/$appId.png")
@@ -51,6 +125,19 @@ check_install_tree() {
         diff <(echo "$want") <(echo "$got") || true
         failures=$((failures + 1))
     fi
+    # The lowercase command and its manual page are links to the program's, relative so that they hold wherever the
+    # tree is unpacked.
+    local links
+    links=$(cd "$usr" && find . -type l -printf '%P -> %l\n' | sort)
+    if [ "$links" != "$(printf '%s\n' 'bin/sandrel -> ProyectoSandrel' \
+        'share/man/man1/sandrel.1.gz -> ProyectoSandrel.1.gz')" ]; then
+        printf 'The links are not bin/sandrel and its manual page, to the program and its page:\n%s\n' "$links"
+        failures=$((failures + 1))
+    fi
+
+    check_manual_page "$usr/share/man/man1/ProyectoSandrel.1.gz" || failures=$((failures + 1))
+    check_changelog "$usr/share/doc/sandrel/changelog.gz" "$version" || failures=$((failures + 1))
+    check_copyright "$usr/share/doc/sandrel/copyright" "$license" || failures=$((failures + 1))
 
     local magic
     magic=$(head -c4 "$usr/bin/ProyectoSandrel" 2>/dev/null | od -An -c | tr -d ' ')
@@ -90,14 +177,15 @@ check_install_tree() {
     fi
     echo "Installed tree under /usr:"
     echo "$got"
+    echo "$links"
 }
 
 case ${1:-} in
     desktop-entry) check_desktop_entry "$2" ;;
     metainfo) check_metainfo "$2" ;;
-    install-tree) check_install_tree "$2" "$3" "$4" ;;
+    install-tree) check_install_tree "$2" "$3" "$4" "$5" "$6" ;;
     *)
-        echo "usage: $0 desktop-entry FILE | metainfo FILE | install-tree BUILD_DIR APP_ID SIZES" >&2
+        echo "usage: $0 desktop-entry FILE | metainfo FILE | install-tree BUILD_DIR APP_ID SIZES VERSION LICENSE" >&2
         exit 2
         ;;
 esac

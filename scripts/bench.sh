@@ -3,7 +3,7 @@
 # The number conversions beside the C and C++ libraries', then ENTER-to-result through the real window.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --list run --list test
 
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \

@@ -4,7 +4,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 target=fuzz_${1:?usage: fuzz.sh parse|format [seconds]}
 seconds=${2:-600}
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --list run --list test
 
 build="$root/build-fuzz"
 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_BUILD_FUZZERS=ON \

@@ -6,6 +6,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh" librsvg2-bin imagemagick icoutils fonts-liberation2
 art=$root/resources/art
 pictures=$root/resources/pictures
 icons=$root/resources/icons/hicolor

@@ -1,38 +1,66 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it on this machine and starts the installed program:
+# Builds the Debian package, checks it, installs it on this machine and starts the installed program:
 #   bash scripts/package.sh
 # Leaves build-deb/sandrel_<version>_<arch>.deb behind and the package "sandrel" installed
 # (remove it with: apt-get remove sandrel).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --list run --list package
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 step() { printf '\n== %s\n' "$*"; }
 
-step "Building a Release build in build-deb"
-build="$root/build-deb"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target ProyectoSandrel
-
-step "Packaging with cpack -G DEB"
-rm -f "$build"/sandrel_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(find "$build" -maxdepth 1 -name 'sandrel_*.deb' -print -quit)
-[ -n "$deb" ] || { echo "cpack made no package"; exit 1; }
+step "Building the package in build-deb (a Release build with dpkg-buildflags' hardening, then cpack -G DEB)"
+deb=$(bash "$root/scripts/build-package.sh" "$root/build-deb")
 echo "$deb"
 dpkg-deb --field "$deb" Package Version Architecture Section Installed-Size Depends
-dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }'
+dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6, $7, $8 }'
+
+step "lintian at every level, pedantic and experimental included"
+# lintian answers 0 on warnings and informational tags too, so any tag it prints is a failure. The package's own
+# overrides (usr/share/lintian/overrides/sandrel) say where lintian is wrong, each with its reason.
+tags=$(lintian --info --display-experimental --pedantic --tag-display-limit 0 "$deb" 2>&1 |
+    grep -v '^running with root privileges' || true)
+if [ -n "$tags" ]; then
+    printf '%s\n' "$tags"
+    exit 1
+fi
+echo "lintian $(lintian --print-version) reports no tag"
+
+step "Hardening of the program"
+extracted=$(mktemp -d)
+trap 'rm -rf "$extracted"' EXIT
+dpkg-deb --extract "$deb" "$extracted"
+# Debian 12's C library start files carry no control-flow protection marks, so no program linked here can have
+# them, and Debian 12's dpkg-buildflags offers no such feature; every other check must pass.
+hardening-check --nocfprotection "$extracted/usr/bin/ProyectoSandrel"
+if readelf --section-headers "$extracted/usr/bin/ProyectoSandrel" | grep -q '\.comment'; then
+    echo "The program keeps its .comment section"
+    exit 1
+fi
+echo "No .comment section"
 
 step "Installing it with apt-get"
 # --reinstall, so that a rebuilt package of the same version replaces the one already installed.
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --reinstall "$deb"
 program=$(command -v ProyectoSandrel)
 echo "The program is $program, from package $(dpkg-query -S "$program" | cut -d: -f1)"
+echo "sandrel is $(command -v sandrel) -> $(readlink "$(command -v sandrel)")"
 desktop-file-validate /usr/share/applications/org.brunaleth.Sandrel.desktop
 echo "The installed desktop entry validates"
 appstreamcli validate --no-net --strict /usr/share/metainfo/org.brunaleth.Sandrel.metainfo.xml
+
+step "The manual page, as man shows it"
+# A machine set up without documentation (a container's dpkg excludes) drops /usr/share/man on install.
+if [ ! -e /usr/share/man/man1/ProyectoSandrel.1.gz ]; then
+    echo "dpkg left out /usr/share/man/man1/ProyectoSandrel.1.gz (a path-exclude in /etc/dpkg/dpkg.cfg.d?)"
+    exit 1
+fi
+MANWIDTH=80 man --warnings -E UTF-8 ProyectoSandrel 2>&1 | head -n 12
+[ "$(man -w sandrel)" = "$(man -w ProyectoSandrel)" ] || { echo "man sandrel shows another page"; exit 1; }
+echo "..."
+echo "man sandrel shows the same page: $(man -w sandrel)"
 
 step "Starting the installed program on the offscreen platform for 3 seconds"
 # A program that fails to start (a missing library, no platform plugin, a crash) ends before the 3 seconds are
@@ -45,30 +73,65 @@ if [ "$status" -ne 124 ]; then
 fi
 echo "It was still running after 3 seconds and was stopped (timeout status 124)"
 
-step "Closing the installed program as a user does, on a virtual X display"
-# Qt keeps SIGTERM's default action, so a stopped program says nothing about how it ends; ESC in the first field is
-# the program's own way out, and it must end with status 0.
-close_by_escape() {
-    ProyectoSandrel &
+step "Using the installed program as a user does, on a virtual X display"
+# COMMAND [KEYS...]: starts COMMAND, waits for its window, types each KEYS word (xdotool type, then ENTER) and, if an
+# error box comes up, prints its caption and dismisses it; then ESC in the field, the program's own way out, must
+# end it with status 0. Qt keeps SIGTERM's default action, so a stopped program would say nothing about how it ends.
+use_program() {
+    local command=$1
+    shift
+    "$command" &
     local pid=$! window
     window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sandrel$' | head -n 1)
     if [ -z "$window" ]; then
-        echo "No window appeared"
+        echo "$command: no window appeared"
         kill "$pid"
         return 1
     fi
-    echo "Window $window: $(xprop -id "$window" WM_CLASS)"
+    echo "$command: window $window, $(xprop -id "$window" WM_CLASS)"
     xdotool windowfocus --sync "$window"
+    local value box
+    for value in "$@"; do
+        xdotool type "$value"
+        xdotool key Return
+    done
+    if [ $# -gt 0 ]; then
+        box=
+        for _ in $(seq 50); do
+            box=$(xdotool search --onlyvisible --pid "$pid" --name '.' 2>/dev/null | grep -vx "$window" | head -n 1 ||
+                true)
+            [ -z "$box" ] || break
+            sleep 0.2
+        done
+        [ -n "$box" ] || { echo "$command: no error box after typing $*"; kill "$pid"; return 1; }
+        echo "$command: after typing $*, an error box captioned \"$(xdotool getwindowname "$box")\""
+        xdotool windowfocus --sync "$box"
+        xdotool key Return
+        sleep 0.5
+        xdotool windowfocus --sync "$window"
+    fi
     xdotool key Escape
     local exitStatus=0
     timeout 10 tail --pid="$pid" -f /dev/null || { echo "ESC did not end the program"; kill "$pid"; return 1; }
     wait "$pid" || exitStatus=$?
-    echo "ESC ended the program with status $exitStatus"
+    echo "$command: ESC ended the program with status $exitStatus"
     [ "$exitStatus" -eq 0 ]
 }
-# xvfb-run is a POSIX shell script, which drops exported functions; the function travels as text instead.
-xvfb-run -a bash -c "$(declare -f close_by_escape); close_by_escape"
+# Through the lowercase link the program still takes its title from its real executable: the error display's
+# caption, after an overflow (1e200 times 1e200), is Proyectosandrel.
+check_title_through_link() {
+    local caption
+    caption=$(use_program sandrel 1e200 1e200 | tee /dev/stderr | sed -n 's/.*an error box captioned "\(.*\)"$/\1/p')
+    if [ "$caption" != Proyectosandrel ]; then
+        echo "The caption through sandrel is \"$caption\", not Proyectosandrel"
+        return 1
+    fi
+}
+# xvfb-run is a POSIX shell script, which drops exported functions; the functions travel as text instead.
+xvfb-run -a bash -c "set -euo pipefail; $(declare -f use_program check_title_through_link); use_program ProyectoSandrel
+    check_title_through_link"
 
 step "Done"
-echo "Built $deb with cpack, installed it with apt-get as package sandrel, started $program on the offscreen"
-echo "platform (it ran until stopped) and on a virtual X display (it closed on ESC with status 0)."
+echo "Built $deb (lintian clean, hardened), installed it with apt-get as package sandrel, showed its manual page,"
+echo "started $program on the offscreen platform (it ran until stopped) and on a virtual X display, as"
+echo "ProyectoSandrel and as sandrel (the error box's caption Proyectosandrel; ESC ended both with status 0)."

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Set-up, build and start the program: bash scripts/run.sh
+#
+# Builds the program alone, in build/. scripts/test.sh builds the test suites in the same folder with the same
+# settings, so that neither rebuilds what the other has built.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --list run
 
 build="$root/build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
+# A new build folder leaves the test suites out: the run list lacks their packages. One that scripts/test.sh has set
+# up keeps them, and with them its settings.
+testing=()
+[ -f "$build/CMakeCache.txt" ] || testing=(-DBUILD_TESTING=OFF)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_WERROR=ON "${testing[@]}"
+cmake --build "$build" --parallel "$(nproc)" --target ProyectoSandrel
 program="$build/ui/ProyectoSandrel"
-if [ ! -x "$program" ]; then
-    echo "The calculation core is built; the desktop program arrives with the windows."
-    exit 0
-fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found. Start the program under a virtual display with:"
-    echo "  xvfb-run -a $program"
+    bash "$root/scripts/setup.sh" xvfb xauth
+    echo "No display found. Start the program on a virtual display, from the top of the sources ($root), with:"
+    echo "    xvfb-run -a -s \"-screen 0 1024x768x24\" ${program#"$root"/}"
     exit 1
 fi
 exec "$program"

@@ -2,7 +2,8 @@
 # Set-up, build and every test: bash scripts/test.sh [--quick]
 #
 # Three builds, each with its own CTest run and summary:
-#   build        the program and all test suites, warnings as errors;
+#   build        the program and all test suites, warnings as errors (scripts/run.sh builds the program there with
+#                the same settings, so whichever runs second builds only what the first left out);
 #   build-asan   the same suites under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   build-fuzz   the libFuzzer targets (clang), each run for a short, bounded time on its corpus.
 # --quick runs the first alone.
@@ -10,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --list run --list test
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -23,7 +24,7 @@ run_suite() {
     ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
 }
 
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_WERROR=ON
+run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_WERROR=ON -DBUILD_TESTING=ON
 [ "$quick" -eq 1 ] && exit 0
 
 # Qt and fontconfig keep caches for the life of the process; leak checking would report those.

@@ -9,14 +9,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 appId=org.brunaleth.Sandrel
 out="$root/build-wayland"
 
-# weston and Qt's Wayland plugin serve only this check, not the build or the tests, so scripts/packages.txt leaves
+# weston and Qt's Wayland plugin serve only this check, not the build or the tests, so the package lists leave
 # them out and they are installed here.
 bash "$root/scripts/setup.sh" weston qt6-wayland
 
 if [ $# -ge 1 ]; then
     program=$1
 else
-    bash "$root/scripts/setup.sh"
+    bash "$root/scripts/setup.sh" --list run
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$root/build" --parallel "$(nproc)" --target ProyectoSandrel
     program="$root/build/ui/ProyectoSandrel"

@@ -12,10 +12,10 @@ int main(int, char *argv[])
     sandrel::ui::setUpApplication();
     try {
         application.createForm(FormSandrel);
-        application.createForm(FormAcercaDe);
+        application.createForm(FormAcercaDe, FormSandrel);
         application.run();
     } catch (const std::exception &) {
-        sandrel::ui::showErrorDisplay(std::current_exception());
+        sandrel::ui::showErrorDisplay(std::current_exception(), application.title());
     }
     // Whatever happened, the program ends normally.
     return 0;

@@ -1,7 +1,6 @@
 #include "UnidadAcercaDe.h"
 #include "ui_UnidadAcercaDe.h"
 
-#include "UnidadSandrel.h"
 #include "designfonts.h"
 #include "desktopcentring.h"
 
@@ -11,9 +10,7 @@
 
 TFormAcercaDe *FormAcercaDe = nullptr;
 
-TFormAcercaDe::TFormAcercaDe(QWidget *parent)
-    // Stacked over the main window, so that it has no task-bar entry of its own.
-    : QDialog(parent != nullptr ? parent : FormSandrel), m_ui(std::make_unique<Ui::TFormAcercaDe>())
+TFormAcercaDe::TFormAcercaDe(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TFormAcercaDe>())
 {
     m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

@@ -14,7 +14,8 @@ class TFormAcercaDe : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFormAcercaDe(QWidget *parent = nullptr);
+    // Stacked over `parent`, the main window, so that it has no task-bar entry of its own.
+    explicit TFormAcercaDe(QWidget *parent);
     ~TFormAcercaDe() override;
 
     // Shows the window over all the program's others and waits until it is closed; the result is

@@ -4,14 +4,18 @@
 #include "UnidadAcercaDe.h"
 #include "accessibility.h"
 #include "application.h"
+#include "clickablelabel.h"
 #include "cp1252.h"
 #include "designfonts.h"
 #include "desktopcentring.h"
+#include "errordisplay.h"
+#include "eventhook.h"
 #include "keycodes.h"
 #include "pictures.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QWindow>
+
 #include <algorithm>
 
 TFormSandrel *FormSandrel = nullptr;
@@ -61,9 +65,11 @@ TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_un
     sandrel::ui::centreOnDesktopAtFirstShowing(this);
 
     // Attached after the description has been loaded, so that the checked state of RadioButton1
-    // loaded from it runs no handler.
+    // loaded from it runs no handler. The math-error report goes with the view: both are the window's.
     connectHandlers();
     g_calculator.setView(this);
+    g_calculator.setMathErrorReport(
+        [](const std::string &text) { sandrel::ui::showMathErrorReport(text, sandrel::ui::Application::fileName()); });
     runGuarded([this] { FormCreate(); });
 }
 
@@ -74,111 +80,118 @@ TFormSandrel::~TFormSandrel()
 
 void TFormSandrel::showPictures()
 {
+    // Every picture of the window, at its own size: the file shown at ratio 1, and its double-size
+    // companion for a screen of ratio 2.
     struct Picture
     {
         QLabel *control;
-        const char *name;
-        const char *highResolutionName;
-        QSize size;
+        const char *file;
+        const char *sharpFile;
     };
-    const QSize iconSize(32, 32);
     const Picture pictures[] = {
-        {m_ui->Image1, ":/pictures/info.ico", ":/pictures/info@2x.png", iconSize},
-        {m_ui->Image2, ":/pictures/enter.ico", ":/pictures/enter@2x.png", iconSize},
-        {m_ui->Image4, ":/pictures/enter.ico", ":/pictures/enter@2x.png", iconSize},
-        {m_ui->Image5, ":/pictures/enter.ico", ":/pictures/enter@2x.png", iconSize},
-        {m_ui->Image3, ":/pictures/logo.jpg", ":/pictures/logo@2x.jpg", QSize(97, 22)},
-        {m_ui->Formula1, ":/pictures/formula1.jpg", ":/pictures/formula1@2x.jpg", QSize(61, 26)},
-        {m_ui->Formula2, ":/pictures/formula2.jpg", ":/pictures/formula2@2x.jpg", QSize(67, 26)},
-        {m_ui->Formula3, ":/pictures/formula3.jpg", ":/pictures/formula3@2x.jpg", QSize(53, 43)},
+        {m_ui->Image1, ":/pictures/info.ico", ":/pictures/info@2x.png"},
+        {m_ui->Image2, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
+        {m_ui->Image4, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
+        {m_ui->Image5, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
+        {m_ui->Image3, ":/pictures/logo.jpg", ":/pictures/logo@2x.jpg"},
+        {m_ui->Formula1, ":/pictures/formula1.jpg", ":/pictures/formula1@2x.jpg"},
+        {m_ui->Formula2, ":/pictures/formula2.jpg", ":/pictures/formula2@2x.jpg"},
+        {m_ui->Formula3, ":/pictures/formula3.jpg", ":/pictures/formula3@2x.jpg"},
     };
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == m_picturesRatio)
+        return;
+    m_picturesRatio = ratio;
     for (const Picture &picture : pictures)
-        sandrel::ui::showPicture(picture.control, QString::fromLatin1(picture.name),
-                                 QString::fromLatin1(picture.highResolutionName), picture.size);
+        sandrel::ui::showPicture(picture.control, QString::fromLatin1(picture.file),
+                                 QString::fromLatin1(picture.sharpFile));
+}
+
+void TFormSandrel::showEvent(QShowEvent *event)
+{
+    // The native window exists from the first showing on. On a screen of another device pixel ratio
+    // the pictures are taken again, from the files of that ratio: sharp at ratio 2, at their own
+    // pixels at ratio 1.
+    if (!m_followsScreen) {
+        m_followsScreen = true;
+        connect(windowHandle(), &QWindow::screenChanged, this, &TFormSandrel::showPictures);
+        showPictures();
+    }
+    QWidget::showEvent(event);
 }
 
 void TFormSandrel::connectHandlers()
 {
+    using sandrel::ui::onEvent;
     connect(m_ui->BSalir, &QPushButton::clicked, this, [this] { runGuarded([this] { BSalirClick(); }); });
     connect(m_ui->BNuevosDatos, &QPushButton::clicked, this, [this] { runGuarded([this] { BNuevosDatosClick(); }); });
-    // toggled, not clicked: a mode button's handler runs when it becomes checked, by mouse, keyboard
-    // or code, and not when the checked button is clicked again.
-    connect(m_ui->RadioButton1, &QRadioButton::toggled, this, [this] {
-        keepTabStopOnCheckedModeButton();
-        runGuarded([this] { RadioButton1Click(); });
-    });
-    connect(m_ui->RadioButton2, &QRadioButton::toggled, this, [this] {
-        keepTabStopOnCheckedModeButton();
-        runGuarded([this] { RadioButton2Click(); });
-    });
-    connect(m_ui->RadioButton3, &QRadioButton::toggled, this, [this] {
-        keepTabStopOnCheckedModeButton();
-        runGuarded([this] { RadioButton3Click(); });
-    });
-    keepTabStopOnCheckedModeButton();
-    for (QObject *control : {static_cast<QObject *>(m_ui->Edit1), static_cast<QObject *>(m_ui->Edit2),
-                             static_cast<QObject *>(m_ui->Image1), static_cast<QObject *>(m_ui->Shape2),
-                             static_cast<QObject *>(m_ui->RadioButton1), static_cast<QObject *>(m_ui->RadioButton2),
-                             static_cast<QObject *>(m_ui->RadioButton3), static_cast<QObject *>(m_ui->BNuevosDatos),
-                             static_cast<QObject *>(m_ui->BSalir)})
-        control->installEventFilter(this);
-}
-
-bool TFormSandrel::event(QEvent *event)
-{
-    // On a screen of another device pixel ratio the pictures are taken again, from the files of that
-    // ratio: sharp at ratio 2, at their own pixels at ratio 1.
-    if (event->type() == QEvent::ScreenChangeInternal)
-        showPictures();
-    return QWidget::event(event);
-}
-
-bool TFormSandrel::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool isEdit1 = watched == m_ui->Edit1;
-    if ((isEdit1 || watched == m_ui->Edit2) && event->type() == QEvent::KeyPress) {
-        // The field's own handling of the key follows, whatever the handler did.
-        const std::string characters = sandrel::ui::typedCharacters(*static_cast<QKeyEvent *>(event));
-        for (const char character : characters) {
-            const auto key = static_cast<unsigned char>(character);
-            runGuarded([this, isEdit1, key] { isEdit1 ? Edit1KeyPress(key) : Edit2KeyPress(key); });
-        }
+    connect(m_ui->Image1, &sandrel::ui::ClickableLabel::clicked, this,
+            [this] { runGuarded([this] { Image1Click(); }); });
+    connect(m_ui->Image1, &sandrel::ui::ClickableLabel::mouseMoved, this,
+            [this] { runGuarded([this] { Image1MouseMove(); }); });
+    onEvent(m_ui->Shape2, QEvent::MouseMove, [this](QEvent &) {
+        runGuarded([this] { Shape2MouseMove(); });
         return false;
-    }
-    if (watched == m_ui->Image1) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            runGuarded([this] { Image1MouseMove(); });
-            break;
-        case QEvent::MouseButtonPress:
-            m_image1Pressed = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-            break;
-        case QEvent::MouseButtonRelease: {
-            // A click: pressed and released with the left button, the pointer still on the icon.
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool clicked = m_image1Pressed && mouse->button() == Qt::LeftButton &&
-                                 m_ui->Image1->rect().contains(mouse->position().toPoint());
-            m_image1Pressed = false;
-            if (clicked)
-                runGuarded([this] { Image1Click(); });
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-    if (event->type() == QEvent::Shortcut && (watched == m_ui->BNuevosDatos || watched == m_ui->BSalir)) {
+    });
+    for (QPushButton *button : {m_ui->BNuevosDatos, m_ui->BSalir}) {
         // An accelerator (Alt+N, Alt+S) clicks its button at once and leaves the focus where it is;
         // Qt's own handling would focus the button and click it only after a short animation.
-        static_cast<QPushButton *>(watched)->click();
-        return true;
+        onEvent(button, QEvent::Shortcut, [button](QEvent &) {
+            button->click();
+            return true;
+        });
     }
-    if (event->type() == QEvent::KeyPress && moveAmongModeButtons(watched, *static_cast<QKeyEvent *>(event)))
-        return true;
-    if (watched == m_ui->Shape2 && event->type() == QEvent::MouseMove)
-        runGuarded([this] { Shape2MouseMove(); });
-    return false;
+    connectModeButtons();
+    connectFields();
+}
+
+void TFormSandrel::connectModeButtons()
+{
+    struct ModeButton
+    {
+        QRadioButton *button;
+        void (TFormSandrel::*click)();
+    };
+    const ModeButton modeButtons[] = {
+        {m_ui->RadioButton1, &TFormSandrel::RadioButton1Click},
+        {m_ui->RadioButton2, &TFormSandrel::RadioButton2Click},
+        {m_ui->RadioButton3, &TFormSandrel::RadioButton3Click},
+    };
+    for (const ModeButton &mode : modeButtons) {
+        sandrel::ui::onEvent(mode.button, QEvent::KeyPress, [this, button = mode.button](QEvent &event) {
+            return moveAmongModeButtons(button, static_cast<QKeyEvent &>(event));
+        });
+        // toggled, not clicked: a mode button's handler runs when it becomes checked, by mouse,
+        // keyboard or code, and not when the checked button is clicked again.
+        connect(mode.button, &QRadioButton::toggled, this, [this, click = mode.click] {
+            keepTabStopOnCheckedModeButton();
+            runGuarded([this, click] { (this->*click)(); });
+        });
+    }
+    keepTabStopOnCheckedModeButton();
+}
+
+void TFormSandrel::connectFields()
+{
+    struct Field
+    {
+        QLineEdit *edit;
+        void (TFormSandrel::*keyPress)(unsigned char);
+    };
+    const Field fields[] = {
+        {m_ui->Edit1, &TFormSandrel::Edit1KeyPress},
+        {m_ui->Edit2, &TFormSandrel::Edit2KeyPress},
+    };
+    for (const Field &field : fields) {
+        sandrel::ui::onEvent(field.edit, QEvent::KeyPress, [this, keyPress = field.keyPress](QEvent &event) {
+            for (const char character : sandrel::ui::typedCharacters(static_cast<QKeyEvent &>(event))) {
+                const auto key = static_cast<unsigned char>(character);
+                runGuarded([this, keyPress, key] { (this->*keyPress)(key); });
+            }
+            // The field's own handling of the key follows, whatever the handler did.
+            return false;
+        });
+    }
 }
 
 void TFormSandrel::keepTabStopOnCheckedModeButton()
@@ -188,13 +201,13 @@ void TFormSandrel::keepTabStopOnCheckedModeButton()
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-bool TFormSandrel::moveAmongModeButtons(QObject *watched, const QKeyEvent &key)
+bool TFormSandrel::moveAmongModeButtons(QRadioButton *from, const QKeyEvent &key)
 {
     // The arrow keys move to the next or previous mode button, round the three, and check it. The
     // focus goes there first, so that the mode's reset, which puts the focus in the first field, has
     // the last word; Qt's own arrow handling would move the focus after checking.
     QRadioButton *const buttons[] = {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3};
-    const auto current = std::find(std::begin(buttons), std::end(buttons), watched);
+    const auto current = std::find(std::begin(buttons), std::end(buttons), from);
     if (current == std::end(buttons) || key.modifiers() != Qt::NoModifier)
         return false;
     int step = 0;
@@ -280,51 +293,47 @@ void TFormSandrel::Shape2MouseMove()
     m_ui->LabelAcercaDe->setPalette(palette);
 }
 
-void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
+TFormSandrel::TextControl TFormSandrel::textControl(sandrel::ViewTarget target) const
 {
     using sandrel::ViewTarget;
-    const QString shown = fromWindowsText(text);
-    QLabel *label = nullptr;
-    QWidget *namedField = nullptr; // the field whose accessible name is the label's text (its buddy)
-    bool newsEveryTime = false;
     switch (target) {
     case ViewTarget::FirstField:
-        m_ui->Edit1->setText(shown);
-        return;
+        return {m_ui->Edit1, nullptr, false};
     case ViewTarget::SecondField:
-        m_ui->Edit2->setText(shown);
-        return;
+        return {m_ui->Edit2, nullptr, false};
     case ViewTarget::FirstQuantityLabel:
-        label = m_ui->Label1;
-        namedField = m_ui->Edit1;
-        break;
+        return {nullptr, m_ui->Label1, false};
     case ViewTarget::SecondQuantityLabel:
-        label = m_ui->Label2;
-        namedField = m_ui->Edit2;
-        break;
+        return {nullptr, m_ui->Label2, false};
     case ViewTarget::PowerQuantityLabel:
-        label = m_ui->Label3;
-        break;
+        return {nullptr, m_ui->Label3, false};
     case ViewTarget::ResultLabel:
-        label = m_ui->LabelResultado;
-        newsEveryTime = true;
-        break;
+        return {nullptr, m_ui->LabelResultado, true};
     case ViewTarget::PercentLabel:
-        label = m_ui->LabelBar;
-        newsEveryTime = true;
-        break;
+        return {nullptr, m_ui->LabelBar, true};
     case ViewTarget::NewDataButton:
-        return;
+        return {};
     }
-    const bool changed = label->text() != shown;
+    return {};
+}
+
+void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
+{
+    const TextControl control = textControl(target);
+    const QString shown = fromWindowsText(text);
+    if (control.field != nullptr)
+        control.field->setText(shown);
+    if (control.label == nullptr)
+        return;
+    const bool changed = control.label->text() != shown;
     // QLabel announces a change of its own text, and only a change.
-    label->setText(shown);
-    fitToText(label);
-    if (changed && namedField != nullptr)
-        sandrel::ui::announceNameChange(namedField);
-    // A new calculation with the same outcome is news to the user all the same.
-    if (!changed && newsEveryTime)
-        sandrel::ui::announceNameChange(label);
+    control.label->setText(shown);
+    fitToText(control.label);
+    // A quantity label names its field (its buddy in the description): the field's name changes too.
+    if (changed && control.label->buddy() != nullptr)
+        sandrel::ui::announceNameChange(control.label->buddy());
+    if (!changed && control.announceAlways)
+        sandrel::ui::announceNameChange(control.label);
 }
 
 void TFormSandrel::ShowProgress(int position)
@@ -354,8 +363,12 @@ void TFormSandrel::MoveFocus(sandrel::ViewTarget target)
     case ViewTarget::NewDataButton:
         m_ui->BNuevosDatos->setFocus(Qt::OtherFocusReason);
         return;
-    default:
-        return;
+    case ViewTarget::FirstQuantityLabel:
+    case ViewTarget::SecondQuantityLabel:
+    case ViewTarget::PowerQuantityLabel:
+    case ViewTarget::ResultLabel:
+    case ViewTarget::PercentLabel:
+        return; // no focus targets
     }
 }
 

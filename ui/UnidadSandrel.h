@@ -6,9 +6,12 @@
 
 #include <QWidget>
 
-class QKeyEvent;
-
 #include <memory>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
 
 namespace Ui {
 class TFormSandrel;
@@ -29,6 +32,9 @@ public:
     void MoveFocus(sandrel::ViewTarget target) override;
     void RequestClose() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void BSalirClick();
     void Edit1KeyPress(unsigned char key);
@@ -42,15 +48,27 @@ private:
     void Image1MouseMove();
     void Shape2MouseMove();
 
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool moveAmongModeButtons(QObject *watched, const QKeyEvent &key);
-    void keepTabStopOnCheckedModeButton();
+    // Where a text target shows its text: a field, or a label that announces itself when asked to.
+    struct TextControl
+    {
+        QLineEdit *field = nullptr;
+        QLabel *label = nullptr;
+        // A new calculation with the same outcome is news to the user all the same.
+        bool announceAlways = false;
+    };
+    TextControl textControl(sandrel::ViewTarget target) const;
+
     void connectHandlers();
+    void connectModeButtons();
+    void connectFields();
+    bool moveAmongModeButtons(QRadioButton *from, const QKeyEvent &key);
+    void keepTabStopOnCheckedModeButton();
     void showPictures();
 
     std::unique_ptr<Ui::TFormSandrel> m_ui;
-    bool m_image1Pressed = false;
+    // The device pixel ratio the pictures were taken for.
+    qreal m_picturesRatio = 0.0;
+    bool m_followsScreen = false;
 };
 
 // The main window, set once at start.

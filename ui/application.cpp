@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "errordisplay.h"
-#include "numbertext.h"
+#include "userlocale.h"
 
 #include <QCloseEvent>
 
@@ -21,6 +21,22 @@ char **programArguments(const char *programName)
 }
 
 } // namespace
+
+QString applicationTitleFromPath(const QString &executablePath)
+{
+    QString title = executableFileName(executablePath);
+    const qsizetype stop = title.indexOf(QLatin1Char('.'));
+    if (stop >= 0)
+        title.truncate(stop);
+    if (title.size() > 1)
+        title = title.left(1) + title.mid(1).toLower();
+    return title;
+}
+
+QString executableFileName(const QString &executablePath)
+{
+    return executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 Application::Application(const char *programName) : QApplication(g_argc, programArguments(programName))
 {
@@ -48,6 +64,11 @@ QString Application::title()
     return application != nullptr ? application->m_title : QString();
 }
 
+QString Application::fileName()
+{
+    return executableFileName(applicationFilePath());
+}
+
 int Application::run()
 {
     if (m_mainForm == nullptr)
@@ -69,7 +90,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     --m_dispatchDepth;
     // Shown by the dispatch that reached the failing handler, once Qt has finished with its event.
     if (m_heldError && m_dispatchDepth < m_heldErrorDepth)
-        showErrorDisplay(std::exchange(m_heldError, nullptr));
+        showErrorDisplay(std::exchange(m_heldError, nullptr), m_title);
     if (isMainFormClose && event->isAccepted())
         exit(0);
     return handled;
@@ -85,14 +106,14 @@ void Application::holdError(std::exception_ptr error)
         }
         return;
     }
-    showErrorDisplay(std::move(error));
+    showErrorDisplay(std::move(error), m_title);
 }
 
 bool Application::event(QEvent *event)
 {
     // What the desktop sends when the user's regional settings change.
     if (event->type() == QEvent::LocaleChange)
-        runGuarded([] { LoadSeparators(); });
+        runGuarded([] { LoadSeparators(userLocaleSymbols()); });
     return QApplication::event(event);
 }
 
@@ -104,7 +125,7 @@ void runGuarded(const std::function<void()> &handler)
         if (Application *application = Application::instance())
             application->holdError(std::current_exception());
         else
-            showErrorDisplay(std::current_exception());
+            showErrorDisplay(std::current_exception(), QString());
     }
 }
 

@@ -1,5 +1,6 @@
 // The application object: the error guard around every event dispatch, the program's windows and
-// their order of destruction, the title, and the reloading of the separators on a locale change.
+// their order of destruction, the title and the file name under which the boxes name the program, and
+// the reloading of the separators on a locale change.
 #pragma once
 
 #include <QApplication>
@@ -13,6 +14,13 @@
 
 namespace sandrel::ui {
 
+// The application title: the executable's file name up to its first full stop, with every character
+// after the first in lower case ("/opt/ProyectoSandrel" gives "Proyectosandrel").
+QString applicationTitleFromPath(const QString &executablePath);
+
+// The executable's file name with its extension: what follows the last "/" of the path.
+QString executableFileName(const QString &executablePath);
+
 class Application : public QApplication
 {
     Q_OBJECT
@@ -23,16 +31,20 @@ public:
     ~Application() override;
 
     static Application *instance();
-    // The title worked out from the executable's file name when the application object was made.
+    // The title worked out from the executable's file name when the application object was made: the
+    // error display's caption.
     static QString title();
+    // The executable's file name: the math-error report's caption.
+    static QString fileName();
 
     // Makes a window owned by the application object. The first one becomes the main window.
     // `pointer` is the program-wide pointer to the window: null until the window is built, and left
-    // null when its construction fails.
-    template<class Form> void createForm(Form *&pointer)
+    // null when its construction fails. A window with a parent stacks over it and has no task-bar
+    // entry of its own.
+    template<class Form> void createForm(Form *&pointer, QWidget *parent = nullptr)
     {
         pointer = nullptr;
-        auto form = std::make_unique<Form>();
+        auto form = std::make_unique<Form>(parent);
         pointer = form.get();
         if (m_mainForm == nullptr)
             setMainForm(pointer);

@@ -1,30 +1,12 @@
 #include "errordisplay.h"
 
-#include "application.h"
 #include "cp1252.h"
 #include "faults.h"
 #include "messagebox.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 namespace sandrel::ui {
-
-QString applicationTitleFromPath(const QString &executablePath)
-{
-    QString title = executableFileName(executablePath);
-    const qsizetype stop = title.indexOf(QLatin1Char('.'));
-    if (stop >= 0)
-        title.truncate(stop);
-    if (title.size() > 1)
-        title = title.left(1) + title.mid(1).toLower();
-    return title;
-}
-
-QString executableFileName(const QString &executablePath)
-{
-    return executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 QString errorDisplayText(const std::string &message)
 {
@@ -35,7 +17,7 @@ QString errorDisplayText(const std::string &message)
     return QString::fromStdString(cp1252ToUtf8(text));
 }
 
-void showErrorDisplay(std::exception_ptr error)
+void showErrorDisplay(std::exception_ptr error, const QString &caption)
 {
     std::string message;
     try {
@@ -48,13 +30,12 @@ void showErrorDisplay(std::exception_ptr error)
     // A drag or a pressed button would otherwise keep the mouse after the box has taken the input.
     if (QWidget *grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    showMessageBox({Application::title(), errorDisplayText(message)});
+    showMessageBox({caption, errorDisplayText(message)});
 }
 
-void showMathErrorReport(const std::string &text)
+void showMathErrorReport(const std::string &text, const QString &caption)
 {
-    showMessageBox(
-        {executableFileName(QCoreApplication::applicationFilePath()), QString::fromStdString(cp1252ToUtf8(text))});
+    showMessageBox({caption, QString::fromStdString(cp1252ToUtf8(text))});
 }
 
 } // namespace sandrel::ui

@@ -1,4 +1,5 @@
 // The two boxes through which failures reach the user: the error display and the math-error report.
+// Each is handed its caption by the one who knows it, the application.
 #pragma once
 
 #include <QString>
@@ -8,22 +9,16 @@
 
 namespace sandrel::ui {
 
-// The application title: the executable's file name up to its first full stop, with every character
-// after the first in lower case ("/opt/ProyectoSandrel" gives "Proyectosandrel").
-QString applicationTitleFromPath(const QString &executablePath);
-
-// The executable's file name with its extension: what follows the last "/" of the path.
-QString executableFileName(const QString &executablePath);
-
 // The message as the error display shows it: a Windows-1252 text, with "." appended when its last
 // character's code lies above that of the full stop.
 QString errorDisplayText(const std::string &message);
 
-// Shows an error that escaped a handler, with the application title as caption. An EAbort is
+// Shows an error that escaped a handler under the given caption (the application title). An EAbort is
 // dropped without a box.
-void showErrorDisplay(std::exception_ptr error);
+void showErrorDisplay(std::exception_ptr error, const QString &caption);
 
-// The power function's report of a square out of range, with the executable's file name as caption.
-void showMathErrorReport(const std::string &text);
+// The power function's report of a square out of range, a Windows-1252 text, under the given caption
+// (the executable's file name).
+void showMathErrorReport(const std::string &text, const QString &caption);
 
 } // namespace sandrel::ui

@@ -1,5 +1,6 @@
 #include "keycodes.h"
 
+#include "calculator.h"
 #include "cp1252.h"
 
 #include <QKeyEvent>
@@ -11,9 +12,9 @@ std::string typedCharacters(const QKeyEvent &event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return std::string(1, static_cast<char>(kEnterCharacter));
+        return std::string(1, static_cast<char>(kEnterKey));
     case Qt::Key_Escape:
-        return std::string(1, static_cast<char>(kEscapeCharacter));
+        return std::string(1, static_cast<char>(kEscapeKey));
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         return {};

@@ -7,12 +7,10 @@ class QKeyEvent;
 
 namespace sandrel::ui {
 
-constexpr unsigned char kEnterCharacter = 13;
-constexpr unsigned char kEscapeCharacter = 27;
 // Stands for a typed character that has no Windows-1252 code.
 constexpr unsigned char kUnmappableCharacter = '?';
 
-// ENTER (Return or the keypad's Enter) is 13 and ESC 27; any other key gives the codes of the text
+// ENTER (Return or the keypad's Enter) is kEnterKey and ESC kEscapeKey; any other key gives the codes of the text
 // it types, which may be empty (a modifier, an arrow, Tab) or hold several characters (a composed
 // sequence). Tab moves the focus and types nothing.
 std::string typedCharacters(const QKeyEvent &event);

@@ -13,6 +13,9 @@ namespace {
 // every icon image as 32-bit pixels, so an image's depth is read here, from its entry.
 constexpr int kIconHeaderSize = 6;
 constexpr int kIconEntrySize = 16;
+// The system's standard icon size, the one of the desktop the windows were designed on: an icon file's
+// image of this size is the one drawn.
+constexpr QSize kStandardIconSize(32, 32);
 
 // The index of the image of the given size with the most colours, or -1 when the data is no icon.
 int deepestIconImage(const QByteArray &data, QSize size)
@@ -55,27 +58,24 @@ QImage readImage(const QString &name, QSize size)
 
 } // namespace
 
-QPixmap picture(const QString &name, const QString &highResolutionName, QSize size, qreal devicePixelRatio)
+QPixmap picture(const QString &name, const QString &highResolutionName, qreal devicePixelRatio)
 {
     const bool sharp = devicePixelRatio > 1.0 && QFile::exists(highResolutionName);
     const QString &file = sharp ? highResolutionName : name;
     // The ENTER arrow stands three times in the window: it is decoded once.
-    const QString key = QStringLiteral("%1@%2x%3").arg(file).arg(size.width()).arg(size.height());
     QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = QPixmap::fromImage(readImage(file, sharp ? size * 2 : size));
+    if (!QPixmapCache::find(file, &pixmap)) {
+        pixmap = QPixmap::fromImage(readImage(file, sharp ? kStandardIconSize * 2 : kStandardIconSize));
         if (sharp)
             pixmap.setDevicePixelRatio(2.0);
-        QPixmapCache::insert(key, pixmap);
+        QPixmapCache::insert(file, pixmap);
     }
     return pixmap;
 }
 
-void showPicture(QLabel *control, const QString &name, const QString &highResolutionName, QSize size)
+void showPicture(QLabel *control, const QString &name, const QString &highResolutionName)
 {
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    control->setScaledContents(false);
-    control->setPixmap(picture(name, highResolutionName, size, control->devicePixelRatioF()));
+    control->setPixmap(picture(name, highResolutionName, control->devicePixelRatioF()));
 }
 
 QIcon programIcon()

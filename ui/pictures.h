@@ -9,14 +9,13 @@ class QLabel;
 
 namespace sandrel::ui {
 
-// The picture `name` (a resource such as ":/pictures/formula1.jpg") of the given logical size, from
-// its @2x companion when the ratio asks for more pixels and the companion exists. A multi-image icon
-// gives the image of that size.
-QPixmap picture(const QString &name, const QString &highResolutionName, QSize size, qreal devicePixelRatio);
+// The picture `name` (a resource such as ":/pictures/formula1.jpg") at its own size, from its @2x
+// companion when the ratio asks for more pixels and the companion exists. An icon file gives its image
+// of the standard icon size with the most colours. Each file is decoded once.
+QPixmap picture(const QString &name, const QString &highResolutionName, qreal devicePixelRatio);
 
-// Shows a picture in a picture control, from the control's top-left corner, neither stretched nor
-// centred.
-void showPicture(QLabel *control, const QString &name, const QString &highResolutionName, QSize size);
+// Shows a picture in a picture control, at the control's device pixel ratio.
+void showPicture(QLabel *control, const QString &name, const QString &highResolutionName);
 
 // The program icon of both windows and the task-bar entry.
 QIcon programIcon();

@@ -1,13 +1,11 @@
 #include "startup.h"
 
-#include "UnidadSandrel.h"
 #include "designfonts.h"
-#include "errordisplay.h"
 #include "floatsettings.h"
 #include "hintstyle.h"
-#include "numbertext.h"
 #include "pictures.h"
 #include "termination.h"
+#include "userlocale.h"
 
 #include <QApplication>
 
@@ -22,7 +20,7 @@ namespace sandrel::ui {
 void startModule()
 {
     establishFloatingPointSettings();
-    LoadSeparators();
+    LoadSeparators(userLocaleSymbols());
     holdTerminationSignals();
 }
 
@@ -34,7 +32,6 @@ void setUpApplication()
     substituteDesignFonts();
     QApplication::setStyle(new HintStyle);
     QApplication::setWindowIcon(programIcon());
-    PowerCalculator().setMathErrorReport(showMathErrorReport);
     endOnTerminationSignals();
 }
 

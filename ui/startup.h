@@ -7,8 +7,8 @@ namespace sandrel::ui {
 // user's regional settings; the termination signals are held for the event loop.
 void startModule();
 
-// Once the application object exists: the pictures, the fonts, the hint timing, the program icon,
-// the math-error report of the calculator, and the end of the loop on a termination signal.
+// Once the application object exists: the pictures, the fonts, the hint timing, the program icon, and
+// the end of the loop on a termination signal.
 void setUpApplication();
 
 } // namespace sandrel::ui

@@ -1,8 +1,8 @@
 #include "calculator.h"
 #include "faultrules.h"
 #include "faults.h"
-#include "numbertext.h"
 #include "recordingview.h"
+#include "separators.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEscape = 27;
+constexpr unsigned char kEnter = sandrel::kEnterKey;
+constexpr unsigned char kEscape = sandrel::kEscapeKey;
 
 class Calculator : public testing::Test
 {

@@ -1,4 +1,5 @@
-#include "numbertext.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
 
 #include "casename.h"
 

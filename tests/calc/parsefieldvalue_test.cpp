@@ -1,6 +1,6 @@
 #include "extended.h"
 #include "faults.h"
-#include "numbertext.h"
+#include "parsefieldvalue.h"
 #include "poweroften.h"
 
 #include "casename.h"

@@ -3,7 +3,8 @@
 // failure prints the input, in hex where bytes or bits matter, so that it can become a table row.
 #include "extended.h"
 #include "faults.h"
-#include "numbertext.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
 #include "referenceparse.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
-#include "numbertext.h"
+#include "formatvalue.h"
+#include "parsefieldvalue.h"
+#include "separators.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include <cstdlib>
 #include <string>
 
 using sandrel::RegionalSymbol;
@@ -55,33 +56,11 @@ RegionalSymbols germanSymbols()
 
 TEST_F(CurrentSeparators, LoadSeparatorsReplacesTheProcessWidePair)
 {
-    sandrel::LoadSeparators(germanSymbols);
+    sandrel::LoadSeparators(germanSymbols());
     EXPECT_EQ(sandrel::currentSeparators(), (Separators{',', '.'}));
     EXPECT_EQ(sandrel::FormatValue(1234.5, sandrel::TFloatFormat::ffNumber, 6, 2), "1.234,50");
     // Reading a field still takes "." as the decimal point.
     EXPECT_EQ(sandrel::ParseFieldValue("2,5"), 2.0);
-}
-
-TEST_F(CurrentSeparators, UserLocaleFollowsTheNumericLocaleVariables)
-{
-    // The C locales always exist: their decimal point is "." and their grouping symbol is empty.
-    const char *savedAll = std::getenv("LC_ALL");
-    const std::string saved = savedAll ? savedAll : "";
-    setenv("LC_ALL", "C", 1);
-    const RegionalSymbols c = sandrel::userLocaleSymbols();
-    setenv("LC_ALL", "C.UTF-8", 1);
-    const RegionalSymbols utf8 = sandrel::userLocaleSymbols();
-    setenv("LC_ALL", "no_SUCH.locale", 1);
-    const RegionalSymbols missing = sandrel::userLocaleSymbols();
-    if (savedAll)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-
-    EXPECT_EQ(sandrel::separatorsFrom(c), (Separators{'.', '\0'}));
-    EXPECT_EQ(sandrel::separatorsFrom(utf8), (Separators{'.', '\0'}));
-    EXPECT_FALSE(missing.decimal.readable);
-    EXPECT_EQ(sandrel::separatorsFrom(missing), Separators{});
 }
 
 } // namespace

@@ -179,7 +179,9 @@ void WindowModel::apply(const Action &action)
     }
     case ActionKind::Enter:
         if (m_state.focus == QLatin1String("Edit1"))
-            run([this] { m_calculator.FieldKey(EntryField::First, 13, utf8ToCp1252(m_state.edit1.toStdString())); });
+            run([this] {
+                m_calculator.FieldKey(EntryField::First, kEnterKey, utf8ToCp1252(m_state.edit1.toStdString()));
+            });
         else if (m_state.focus == QLatin1String("Edit2"))
             run([this] { m_calculator.FieldKey(EntryField::Second, 13, utf8ToCp1252(m_state.edit2.toStdString())); });
         else if (m_state.focus == QLatin1String("BNuevosDatos"))

@@ -1,7 +1,7 @@
 // The main window and the About window driven as a user drives them: keys, clicks, the mouse.
 #include "testsupport.h"
 
-#include "numbertext.h"
+#include "separators.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "desktopcentring.h"
 #include "errordisplay.h"
 #include "faults.h"
-#include "numbertext.h"
+#include "separators.h"
 
 #include <QApplication>
 #include <QFile>
@@ -165,7 +165,7 @@ void TestShell::error_outside_any_dispatch_is_shown_at_once()
 void TestShell::math_error_report_is_captioned_with_the_executable_file_name()
 {
     MessageBoxRecorder recorder;
-    sandrel::ui::showMathErrorReport("pow: OVERFLOW error");
+    sandrel::ui::showMathErrorReport("pow: OVERFLOW error", sandrel::ui::Application::fileName());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("pow: OVERFLOW error")});
     QCOMPARE(recorder.captions(), QStringList{QStringLiteral("SandrelShell.test")});
 }

@@ -1,7 +1,6 @@
 #include "testsupport.h"
 
-#include "errordisplay.h"
-#include "numbertext.h"
+#include "separators.h"
 
 #include <QApplication>
 
@@ -37,7 +36,6 @@ void WindowFixture::setUp()
 {
     setCurrentSeparators({'.', ','});
     PowerCalculator() = TPowerCalculator();
-    PowerCalculator().setMathErrorReport(ui::showMathErrorReport);
     FormSandrel = new TFormSandrel;
     FormAcercaDe = new TFormAcercaDe(FormSandrel);
     ui::Application::instance()->setMainForm(FormSandrel);
