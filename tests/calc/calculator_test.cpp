@@ -219,7 +219,8 @@ struct FaultCase
     const char *first;
     const char *second;
     Fault fault;
-    Calls calls; // of the second ENTER, math-error reports included
+    Calls calls;           // of the second ENTER, math-error reports included
+    bool nanPower = false; // the power computed is a NaN, stored before the format rule faults
 
     friend void PrintTo(const FaultCase &c, std::ostream *out) { *out << c.name; }
 };
@@ -233,9 +234,13 @@ const std::string kReport = "report pow: OVERFLOW error";
 TEST_P(CalculatorFaults, StopAtTheFaultingStepAndKeepWhatCameBefore)
 {
     const FaultCase &c = GetParam();
+    // An earlier computation, whose power value and result text a fault must leave in place.
+    enterFirst("3");
+    enterSecond("4");
     selectMode(c.mode);
     storeFirst(c.first);
     const int progress = calculator.entryProgress();
+    const double power = calculator.powerValue();
     Fault raised = Fault::None;
     try {
         calculator.FieldKey(EntryField::Second, kEnter, c.second);
@@ -249,8 +254,14 @@ TEST_P(CalculatorFaults, StopAtTheFaultingStepAndKeepWhatCameBefore)
     EXPECT_EQ(raised, c.fault);
     EXPECT_EQ(view.take(), c.calls);
     if (c.fault != Fault::None) {
-        EXPECT_EQ(calculator.resultText(), "");
+        EXPECT_EQ(calculator.resultText(), "12.00");
         EXPECT_EQ(calculator.entryProgress(), progress);
+        // A fault of the computation leaves the power value as it was; a NaN power is stored first and
+        // faults at the format rule.
+        if (c.nanPower)
+            EXPECT_TRUE(std::isnan(calculator.powerValue()));
+        else
+            EXPECT_EQ(calculator.powerValue(), power);
     }
 }
 
@@ -287,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             "VanishingSquareTimesInfinity", 2, "+INF", "1e-200", Fault::InvalidOp, {"text SecondField '1E-200 A'"}},
         FaultCase{"NegativeBaseSquaredIsPositive", 3, "-1e200", "1", Fault::None, completed("1 Ohms", "INF W", true)},
-        FaultCase{"NaNTimesValue", 1, "+NAN", "2", Fault::InvalidOp, {"text SecondField '2 A'"}},
-        FaultCase{"ValueSquaredTimesNaN", 2, "-NAN", "2", Fault::InvalidOp, {"text SecondField '2 A'"}},
+        FaultCase{"NaNTimesValue", 1, "+NAN", "2", Fault::InvalidOp, {"text SecondField '2 A'"}, true},
+        FaultCase{"ValueSquaredTimesNaN", 2, "-NAN", "2", Fault::InvalidOp, {"text SecondField '2 A'"}, true},
         FaultCase{"NaNSquared", 3, "+NAN", "2", Fault::None, completed("2 Ohms", "INF W", true)},
         FaultCase{"SecondTextBeyondTheExtendedRange", 1, "3", "2e4932", Fault::Overflow, {}},
         FaultCase{

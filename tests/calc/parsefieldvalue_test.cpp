@@ -204,6 +204,9 @@ TEST(ParseFieldValue, HandlesHugeTextsAndExponents)
     EXPECT_SAME_DOUBLE(ParseFieldValue("1e-" + std::string(5000, '9')), 0.0);
     EXPECT_SAME_DOUBLE(ParseFieldValue("1e" + std::string(5000, '0') + "3"), 1000.0);
     EXPECT_SAME_DOUBLE(ParseFieldValue("0." + std::string(320, '0') + "1e321"), 1.0);
+    // An exponent above 4932 puts the number out of range, even where the digits would bring it back.
+    EXPECT_SAME_DOUBLE(ParseFieldValue("0." + std::string(4932, '0') + "1e4933"), kInf);
+    EXPECT_SAME_DOUBLE(ParseFieldValue("1" + std::string(4933, '0') + "e-4933"), 0.0);
 }
 
 } // namespace

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Symbols, SeparatorRules,
                                          SymbolCase{"emptyGrouping", {{true, ","}, {true, ""}}, {',', '\0'}},
                                          SymbolCase{"emptyDecimal", {{true, ""}, {true, "."}}, {'\0', '.'}},
                                          SymbolCase{"noBreakSpace", {{true, ","}, {true, "\xA0"}}, {',', '\xA0'}},
-                                         SymbolCase{"twoCharacters", {{true, ".."}, {true, ", "}}, {'.', ','}},
+                                         SymbolCase{"twoCharacters", {{true, ",,"}, {true, "\xA0."}}, {'.', ','}},
                                          SymbolCase{"unreadable", {{false, ""}, {false, ""}}, {'.', ','}}),
                          [](const testing::TestParamInfo<SymbolCase> &param) { return std::string(param.param.name); });
 

@@ -209,7 +209,7 @@ void TestMainWindow::a_hint_appears_after_the_pointer_rests_and_goes_after_its_t
 {
     // A real tooltip, shown by Qt's own hint timing: not before the wake-up delay has passed since the
     // pointer came to rest, and gone once the control's hint time is over. Only lower bounds are
-    // checked, which no load on the machine can break.
+    // checked, which no load on the machine can break; Qt's coarse timers may fire 5 % early.
     QWindow *window = FormSandrel->windowHandle();
     QPushButton *newData = button("BNuevosDatos");
     QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
@@ -222,9 +222,10 @@ void TestMainWindow::a_hint_appears_after_the_pointer_rests_and_goes_after_its_t
     QVERIFY2(appeared >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
     QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 20000);
-    // Shown for its 2,500 ms: hidden no sooner than 500 + 2,500 ms after the pointer came to rest.
+    // Shown for its 2,500 ms: hidden 500 + 2,500 ms after the pointer came to rest, less the 5 % by
+    // which Qt's coarse timers may fire early.
     const qint64 hidden = rested.elapsed();
-    QVERIFY2(hidden >= 2950, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
+    QVERIFY2(hidden >= 2850, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
 }
 
 void TestMainWindow::tab_cycles_fields_buttons_and_the_checked_mode_button()

@@ -21,6 +21,7 @@ class FailingHandler : public QObject
 {
 public:
     std::function<void()> failure;
+    std::function<void()> afterHandler; // the rest of the event's dispatch, once the handler has returned
     bool finished = false;
 
 protected:
@@ -32,6 +33,8 @@ protected:
             failure();
             finished = true;
         });
+        if (afterHandler)
+            afterHandler();
         return true;
     }
 };
@@ -122,20 +125,20 @@ void TestShell::error_in_a_handler_is_shown_once_its_event_is_dispatched_and_the
 {
     MessageBoxRecorder recorder;
     FailingHandler handler;
-    QStringList boxesDuringHandler;
-    handler.failure = [&] {
-        boxesDuringHandler = recorder.texts();
-        throw sandrel::EOverflow();
-    };
+    QStringList boxesDuringDispatch{QStringLiteral("not reached")};
+    handler.failure = [] { throw sandrel::EOverflow(); };
+    handler.afterHandler = [&] { boxesDuringDispatch = recorder.texts(); };
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&handler, &event);
     QVERIFY(!handler.finished);
-    QVERIFY(boxesDuringHandler.isEmpty());
+    // Not while Qt still dispatches the event, but once it has finished with it.
+    QVERIFY(boxesDuringDispatch.isEmpty());
     QCOMPARE(recorder.texts(), QStringList{QStringLiteral("Floating point overflow.")});
     QCOMPARE(recorder.captions(), QStringList{QStringLiteral("Sandrelshell")});
 
     // The next event is handled as usual, through the event loop this time.
     handler.failure = [] {};
+    handler.afterHandler = {};
     QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
     QTRY_VERIFY(handler.finished);
     QCOMPARE(recorder.texts().size(), 1);
