@@ -22,7 +22,7 @@ if [[ ${1:-} == --keys ]]; then
     xdotool windowfocus --sync "$window"
     sleep 0.5
     resident() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
-    mappings() { awk '/^[0-9a-f]+-[0-9a-f]+ / { name = $1 " " ($6 == "" ? "[anonymous]" : $6) } /^Rss:/ { print name, $2 }' "/proc/$pid/smaps"; }
+    mappings() { awk '/^[0-9a-f]+-[0-9a-f]+ / { split($1, range, "-"); name = range[1] " " ($6 == "" ? "[anonymous]" : $6) } /^Rss:/ { print name, $2 }' "/proc/$pid/smaps"; }
     boxes=0 afterWarmUp=0 before=""
     for ((round = 1; round <= rounds; round++)); do
         xdotool key --delay 3 1 e 2 0 0 Return 1 e 2 0 0 Return sleep 0.08
@@ -40,7 +40,7 @@ if [[ ${1:-} == --keys ]]; then
     echo "real keys: rounds $rounds, boxes $boxes"
     echo "real keys: resident KiB after $warmUp rounds $afterWarmUp, after $rounds rounds $atEnd," \
         "growth $((atEnd - afterWarmUp)) KiB"
-    echo "real keys: mappings whose resident KiB changed (address, file, before -> after):"
+    echo "real keys: mappings whose resident KiB changed (start, file, before -> after):"
     join -a 2 <(sort <<<"$before") <(mappings | sort) | awk '$3 != $5 { print "    " $1, $2, $3, "->", $5 }'
     ((boxes > 0))
     exit
