@@ -12,15 +12,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
 
+# shellcheck source=scripts/accessibility-session.sh
+. "$root/scripts/accessibility-session.sh"
 if [ "${SANDREL_INSIDE_SESSION:-}" != 1 ]; then
-    bash "$root/scripts/setup.sh" at-spi2-core python3-pyatspi dbus-daemon xvfb xauth xdotool
-    if [ ! -x "$build/ui/ProyectoSandrel" ]; then
-        cmake -S "$root" -B "$build"
-        cmake --build "$build" --target ProyectoSandrel --parallel 2
-    fi
-    # A display, then a session bus of our own inside it; this script runs again inside both.
-    SANDREL_INSIDE_SESSION=1 exec xvfb-run -a -s '-screen 0 1024x768x24' \
-        dbus-run-session -- bash "${BASH_SOURCE[0]}" "$build"
+    enter_accessibility_session "$root" "$build" "${BASH_SOURCE[0]}"
 fi
 
 workdir=$(mktemp -d)
@@ -32,14 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The accessibility bus; the registry daemon starts on demand on it.
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
-for _ in $(seq 50); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
-        break
-    sleep 0.1
-done
+start_accessibility_bus
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$build/ui/ProyectoSandrel" \
     >"$workdir/program.log" 2>&1 &

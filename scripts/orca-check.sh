@@ -14,17 +14,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
 
+# shellcheck source=scripts/accessibility-session.sh
+. "$root/scripts/accessibility-session.sh"
 if [ "${SANDREL_INSIDE_SESSION:-}" != 1 ]; then
-    if ! bash "$root/scripts/setup.sh" orca at-spi2-core python3-pyatspi dbus-daemon xvfb xauth xdotool; then
-        echo "orca-check: cannot install Orca and its tools; nothing was checked" >&2
-        exit 2
-    fi
-    if [ ! -x "$build/ui/ProyectoSandrel" ]; then
-        cmake -S "$root" -B "$build"
-        cmake --build "$build" --target ProyectoSandrel --parallel 2
-    fi
-    SANDREL_INSIDE_SESSION=1 exec xvfb-run -a -s '-screen 0 1024x768x24' \
-        dbus-run-session -- bash "${BASH_SOURCE[0]}" "$build"
+    enter_accessibility_session "$root" "$build" "${BASH_SOURCE[0]}" orca
 fi
 
 workdir=$(mktemp -d)
@@ -56,13 +49,7 @@ if pgrep -x orca >/dev/null; then
     exit 2
 fi
 
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-pids+=($!)
-for _ in $(seq 50); do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
-        break
-    sleep 0.1
-done
+start_accessibility_bus
 
 # Orca writes its log through a buffer; it is opened line-buffered here, so that each step's words
 # are in the file when the step ends. Orca itself runs unchanged.
