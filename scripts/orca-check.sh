@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-$root/build}
 
-# shellcheck source=scripts/accessibility-session.sh
+# shellcheck source=SCRIPTDIR/accessibility-session.sh
 . "$root/scripts/accessibility-session.sh"
 if [ "${SANDREL_INSIDE_SESSION:-}" != 1 ]; then
     enter_accessibility_session "$root" "$build" "${BASH_SOURCE[0]}" orca
