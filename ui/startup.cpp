@@ -2,8 +2,8 @@
 
 #include "designfonts.h"
 #include "floatsettings.h"
-#include "hintstyle.h"
 #include "pictures.h"
+#include "programstyle.h"
 #include "qtspanish.h"
 #include "termination.h"
 #include "userlocale.h"
@@ -31,7 +31,7 @@ void setUpApplication()
     // The desktop entry's name: a Wayland compositor matches the window with its entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.brunaleth.Sandrel"));
     substituteDesignFonts();
-    setUpHints();
+    setUpStyle();
     loadQtSpanishTexts();
     QApplication::setWindowIcon(programIcon());
     endOnTerminationSignals();

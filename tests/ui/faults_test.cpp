@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 
 using sandrel::test::MessageBoxRecorder;
@@ -35,6 +36,7 @@ private slots:
     void boxes_name_the_program_by_title_and_by_file_name();
     void corrected_value_after_a_fault_computes_normally();
     void real_error_box_appears_is_dismissed_and_gives_the_focus_back();
+    void every_error_box_shows_the_pictures_of_the_first();
 };
 
 void TestFaultsInWindow::fault_in_the_power_computation_data()
@@ -216,6 +218,33 @@ void TestFaultsInWindow::real_error_box_appears_is_dismissed_and_gives_the_focus
     edit2()->selectAll();
     confirm(QStringLiteral("2"));
     QCOMPARE(label("LabelResultado")->text(), QStringLiteral("2E200 W"));
+}
+
+// A box drawn with pictures of its own would leave them in Qt's pixmap cache, box after box, for as
+// long as the program runs: its symbol, and on desktops that show pictures on buttons, its OK button's.
+void TestFaultsInWindow::every_error_box_shows_the_pictures_of_the_first()
+{
+    const QStyle *style = QApplication::style();
+    for (const QStyle::StandardPixmap picture : {QStyle::SP_MessageBoxCritical, QStyle::SP_DialogOkButton}) {
+        const QIcon first = style->standardIcon(picture);
+        QVERIFY(!first.isNull());
+        QCOMPARE(style->standardIcon(picture).cacheKey(), first.cacheKey());
+    }
+    QList<qint64> symbols;
+    confirm(QStringLiteral("1e200"));
+    for (int box = 0; box < 2; ++box) {
+        QTimer::singleShot(0, FormSandrel, [&symbols] {
+            QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr);
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            symbols << shown->iconPixmap().cacheKey();
+            QTest::keyClick(shown, Qt::Key_Return);
+        });
+        edit2()->selectAll();
+        confirm(QStringLiteral("1e200"));
+        QTRY_COMPARE(QApplication::activeWindow(), FormSandrel);
+    }
+    QCOMPARE(symbols.size(), 2);
+    QCOMPARE(symbols[1], symbols[0]);
 }
 
 SANDREL_UI_TEST_MAIN(TestFaultsInWindow)

@@ -1,4 +1,4 @@
-#include "hintstyle.h"
+#include "programstyle.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,8 +32,8 @@ protected:
 
 } // namespace
 
-int HintStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                         QStyleHintReturn *returnData) const
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                            QStyleHintReturn *returnData) const
 {
     switch (hint) {
     case SH_ToolTip_WakeUpDelay:
@@ -45,9 +45,20 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
     }
 }
 
-void setUpHints()
+QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
 {
-    QApplication::setStyle(new HintStyle);
+    // An option may ask for a variant (a direction, a state): such an icon is not shared.
+    if (option != nullptr)
+        return QProxyStyle::standardIcon(standardIcon, option, widget);
+    auto found = m_standardIcons.constFind(standardIcon);
+    if (found == m_standardIcons.constEnd())
+        found = m_standardIcons.insert(standardIcon, QProxyStyle::standardIcon(standardIcon, nullptr, widget));
+    return *found;
+}
+
+void setUpStyle()
+{
+    QApplication::setStyle(new ProgramStyle);
     qApp->installEventFilter(new HintCancelling(qApp));
 }
 
