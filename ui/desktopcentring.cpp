@@ -5,7 +5,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -13,10 +15,20 @@
 namespace sandrel::ui {
 namespace {
 
+// A window manager that starts with the program may drop the program's first requests to place and
+// map its window: the window is looked at this long after it is shown, a few times, and while it is
+// still not on the screen it is placed and mapped again.
+constexpr int kMappedCheckInterval = 500; // ms
+constexpr int kMappedChecks = 6;
+
 class FirstShowingPlacement : public QObject
 {
 public:
-    explicit FirstShowingPlacement(QWidget *window) : QObject(window), m_window(window) {}
+    explicit FirstShowingPlacement(QWidget *window) : QObject(window), m_window(window)
+    {
+        m_mappedCheck.setInterval(kMappedCheckInterval);
+        connect(&m_mappedCheck, &QTimer::timeout, this, &FirstShowingPlacement::mapIfStillUnmapped);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -36,6 +48,8 @@ protected:
                 place(frame.value_or(QMargins()));
                 if (!m_frameKnown)
                     m_watcher = watchFrameExtents(m_window, [this] { placeWithCurrentFrame(); });
+                m_mappedChecksLeft = kMappedChecks;
+                m_mappedCheck.start();
             }
             break;
         case QEvent::WindowActivate:
@@ -49,6 +63,7 @@ protected:
         case QEvent::Hide:
             m_frameKnown = true;
             m_watcher.reset();
+            m_mappedCheck.stop();
             break;
         default:
             break;
@@ -57,6 +72,23 @@ protected:
     }
 
 private:
+    void mapIfStillUnmapped()
+    {
+        const QWindow *native = m_window->windowHandle();
+        if (--m_mappedChecksLeft <= 0 || !m_window->isVisible() || (native != nullptr && native->isExposed()))
+            m_mappedCheck.stop();
+        if (!m_window->isVisible() || !nativeWindowUnmapped(m_window))
+            return;
+        // The window manager that now runs is asked for its frame again, as at the first showing.
+        const std::optional<QMargins> frame = requestFrameExtents(m_window);
+        if (frame.has_value() && !frame->isNull()) {
+            m_frameKnown = true;
+            m_watcher.reset();
+        }
+        place(frame.value_or(QMargins()));
+        mapNativeWindowAgain(m_window);
+    }
+
     void placeWithCurrentFrame()
     {
         if (m_frameKnown)
@@ -90,6 +122,8 @@ private:
     bool m_placed = false;
     bool m_frameKnown = true;
     std::unique_ptr<QObject> m_watcher; // the window manager's frame, while it is not known yet
+    QTimer m_mappedCheck;
+    int m_mappedChecksLeft = 0;
 };
 
 } // namespace

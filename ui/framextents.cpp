@@ -153,6 +153,26 @@ std::optional<QMargins> currentFrameExtents(QWidget *window)
     return frameExtents(connection, static_cast<xcb_window_t>(window->winId()));
 }
 
+bool nativeWindowUnmapped(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (connection == nullptr)
+        return false;
+    const auto native = static_cast<xcb_window_t>(window->winId());
+    const ReplyPointer<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, native), nullptr));
+    return reply != nullptr && reply->map_state == XCB_MAP_STATE_UNMAPPED;
+}
+
+void mapNativeWindowAgain(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (connection == nullptr)
+        return;
+    xcb_map_window(connection, static_cast<xcb_window_t>(window->winId()));
+    xcb_flush(connection);
+}
+
 std::unique_ptr<QObject> watchFrameExtents(QWidget *window, std::function<void()> changed)
 {
     xcb_connection_t *connection = x11Connection();

@@ -23,6 +23,15 @@ std::optional<QMargins> requestFrameExtents(QWidget *window);
 // has one. Empty while it has none, or off X11.
 std::optional<QMargins> currentFrameExtents(QWidget *window);
 
+// On X11, whether the native window of `window` is still unmapped, and so not on the screen whatever
+// Qt believes. False when it is mapped, or off X11.
+bool nativeWindowUnmapped(QWidget *window);
+
+// On X11, asks again for the native window of `window` to be mapped. A window manager that starts at
+// the same moment as the program can take the program's first request to map and place its window
+// and then drop it; the window then stays off the screen. Nothing happens off X11.
+void mapNativeWindowAgain(QWidget *window);
+
 // Calls `changed` (from the event loop) each time the window manager sets or changes the frame of the
 // native window of `window`, until the returned object is destroyed. Nothing happens off X11.
 std::unique_ptr<QObject> watchFrameExtents(QWidget *window, std::function<void()> changed);
