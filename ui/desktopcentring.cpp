@@ -75,9 +75,10 @@ private:
     void mapIfStillUnmapped()
     {
         const QWindow *native = m_window->windowHandle();
-        if (--m_mappedChecksLeft <= 0 || !m_window->isVisible() || (native != nullptr && native->isExposed()))
+        const bool settled = !m_window->isVisible() || (native != nullptr && native->isExposed());
+        if (settled || --m_mappedChecksLeft <= 0)
             m_mappedCheck.stop();
-        if (!m_window->isVisible() || !nativeWindowUnmapped(m_window))
+        if (settled || !nativeWindowUnmapped(m_window))
             return;
         // The window manager that now runs is asked for its frame again, as at the first showing.
         const std::optional<QMargins> frame = requestFrameExtents(m_window);
