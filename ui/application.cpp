@@ -41,6 +41,9 @@ QString executableFileName(const QString &executablePath)
 Application::Application(const char *programName) : QApplication(g_argc, programArguments(programName))
 {
     m_title = applicationTitleFromPath(applicationFilePath());
+    // The name the desktop matches the windows with (the class of their WM_CLASS, the desktop entry's
+    // StartupWMClass): the executable's own, also when the program is started through a link.
+    setApplicationName(executableFileName(applicationFilePath()));
     // The main window's close ends the loop; a hidden About window must not keep it running, and
     // a box shown after the main window has gone must not end it early.
     setQuitOnLastWindowClosed(false);

@@ -9,6 +9,9 @@
 #                                 offscreen platform, as soon as the program catches the signals
 #   escape, alt-s, exit-button    the user presses ESC in the first field, Alt+S, or clicks Salir/ESC
 #   close-box                     the user clicks the close box that openbox draws on the frame
+#   through-link                  started through a link named sandrel, as the package installs one,
+#                                 its window still names the program's class for the desktop entry;
+#                                 then the user presses ESC
 # Every way but sigterm-starting runs on a display of its own (Xvfb) and is driven with xdotool.
 set -euo pipefail
 
@@ -92,9 +95,10 @@ start_window_manager() {
     wait_for window_manager_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
+# start_program PLATFORM [COMMAND]: the program itself unless another command to start it is given.
 start_program() {
     mkdir -m 700 "$work/runtime"
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=$1 "$program" >"$work/output" 2>&1 &
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=$1 "${2:-$program}" >"$work/output" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")
 }
@@ -243,6 +247,18 @@ close-box)
         click_close_box
         wait_seconds_for 3 program_ended && break
     done
+    expect_clean_end ''
+    ;;
+through-link)
+    start_display
+    ln -s "$(readlink -f "$program")" "$work/sandrel"
+    start_program xcb "$work/sandrel"
+    find_window
+    # The instance is the name it was started by; the class is the desktop entry's StartupWMClass.
+    wm_class=$(xprop -id "$window" -notype WM_CLASS | sed 's/^WM_CLASS = //')
+    [ "$wm_class" = '"sandrel", "ProyectoSandrel"' ] || fail "WM_CLASS is $wm_class"
+    focus_window
+    xdotool key Escape
     expect_clean_end ''
     ;;
 *)
