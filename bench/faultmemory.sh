@@ -9,6 +9,8 @@
 #      a round, OK pressed with the space bar whenever a box is up. The mappings whose resident size
 #      changed between the two readings are listed (from /proc/PID/smaps).
 set -euo pipefail
+# A step that fails (a display that went away, a window that never came) says which it was.
+trap 'echo "faultmemory: the command at line $LINENO failed" >&2' ERR
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Part 2, run inside xvfb-run: keys PROGRAM ROUNDS WARM-UP.
@@ -17,7 +19,7 @@ if [[ ${1:-} == --keys ]]; then
     "$program" &
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
-    window=$(xdotool search --sync --onlyvisible --pid "$pid" --name . | head -n 1)
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" --name . | head -n 1)
     sleep 1
     xdotool windowfocus --sync "$window"
     sleep 0.5
