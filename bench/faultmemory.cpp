@@ -58,8 +58,9 @@ int main(int argc, char *argv[])
     long afterWarmUp = 0;
     const long atStart = residentKiB();
     for (int round = 1; round <= rounds; ++round) {
-        // Typed as a user types, into whichever field has the focus: after a fault it stays in the
-        // second field, so a round may show the box once or twice.
+        // Typed as a user types, into whichever field has the focus. After a fault it stays in the
+        // second field, and what is typed goes in front of that field's echo, which then reads as
+        // infinity without a fault: a box comes every other round.
         for (int entry = 0; entry < 2; ++entry) {
             QWidget *field = FormSandrel->focusWidget();
             QTest::keyClicks(field, QStringLiteral("1e200"));
@@ -76,5 +77,5 @@ int main(int argc, char *argv[])
                 rounds, atEnd);
     std::printf("growth after the warm-up: %ld KiB, %.1f bytes a round\n", atEnd - afterWarmUp,
                 1024.0 * static_cast<double>(atEnd - afterWarmUp) / (rounds - warmUp));
-    return boxes >= rounds ? 0 : 1;
+    return 2 * boxes >= rounds ? 0 : 1;
 }

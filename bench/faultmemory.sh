@@ -49,13 +49,9 @@ if [[ ${1:-} == --keys ]]; then
 fi
 
 rounds=${1:-5000}
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/setup.sh" xdotool
-
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
-    -DSANDREL_BUILD_GUI=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target faultmemory ProyectoSandrel >/dev/null
+# shellcheck source=SCRIPTDIR/benchbuild.sh
+. "$root/bench/benchbuild.sh"
+bench_build "$root" xdotool -- faultmemory ProyectoSandrel
 
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/faultmemory" "$rounds" 100
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \

@@ -9,12 +9,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=${1:-20}
-bash "$root/scripts/setup.sh"
-
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
-    -DSANDREL_BUILD_GUI=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target ProyectoSandrel barewindow startupprobe >/dev/null
+# shellcheck source=SCRIPTDIR/benchbuild.sh
+. "$root/bench/benchbuild.sh"
+bench_build "$root" -- ProyectoSandrel barewindow startupprobe
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT

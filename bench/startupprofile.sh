@@ -10,13 +10,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 functions=${1:-25}
-bash "$root/scripts/setup.sh"
-bash "$root/scripts/setup.sh" valgrind
-
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
-    -DSANDREL_BUILD_GUI=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target ProyectoSandrel barewindow >/dev/null
+# shellcheck source=SCRIPTDIR/benchbuild.sh
+. "$root/bench/benchbuild.sh"
+bench_build "$root" valgrind -- ProyectoSandrel barewindow
 
 profiles="$build/profile"
 rm -rf "$profiles"

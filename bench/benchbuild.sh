@@ -1,0 +1,22 @@
+# shellcheck shell=bash
+# Sourced by the benchmark scripts: installs what the program needs, with any further Debian
+# packages named, then builds the targets named in the Release build in build-bench/ and sets
+# `build` to that folder.
+#   bench_build ROOT [PACKAGE...] -- TARGET...
+bench_build() {
+    local root=$1 packages=()
+    shift
+    while (($# > 0)) && [ "$1" != -- ]; do
+        packages+=("$1")
+        shift
+    done
+    shift
+    bash "$root/scripts/setup.sh"
+    if ((${#packages[@]} > 0)); then
+        bash "$root/scripts/setup.sh" "${packages[@]}"
+    fi
+    build="$root/build-bench"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
+        -DSANDREL_BUILD_GUI=ON >/dev/null
+    cmake --build "$build" --parallel "$(nproc)" --target "$@" >/dev/null
+}
