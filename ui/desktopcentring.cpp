@@ -78,7 +78,7 @@ private:
         const bool settled = !m_window->isVisible() || (native != nullptr && native->isExposed());
         if (settled || --m_mappedChecksLeft <= 0)
             m_mappedCheck.stop();
-        if (settled || !nativeWindowUnmapped(m_window))
+        if (settled || !nativeWindowLeftUnmapped(m_window))
             return;
         // The window manager that now runs is asked for its frame again, as at the first showing.
         const std::optional<QMargins> frame = requestFrameExtents(m_window);

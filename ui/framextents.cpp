@@ -153,15 +153,20 @@ std::optional<QMargins> currentFrameExtents(QWidget *window)
     return frameExtents(connection, static_cast<xcb_window_t>(window->winId()));
 }
 
-bool nativeWindowUnmapped(QWidget *window)
+bool nativeWindowLeftUnmapped(QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
     if (connection == nullptr)
         return false;
     const auto native = static_cast<xcb_window_t>(window->winId());
-    const ReplyPointer<xcb_get_window_attributes_reply_t> reply(
+    const ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, native), nullptr));
-    return reply != nullptr && reply->map_state == XCB_MAP_STATE_UNMAPPED;
+    if (attributes == nullptr || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return false;
+    const xcb_atom_t wmState = atom(connection, "WM_STATE");
+    const ReplyPointer<xcb_get_property_reply_t> state(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, native, wmState, wmState, 0, 1), nullptr));
+    return state != nullptr && state->type == XCB_ATOM_NONE;
 }
 
 void mapNativeWindowAgain(QWidget *window)

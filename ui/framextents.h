@@ -23,9 +23,10 @@ std::optional<QMargins> requestFrameExtents(QWidget *window);
 // has one. Empty while it has none, or off X11.
 std::optional<QMargins> currentFrameExtents(QWidget *window);
 
-// On X11, whether the native window of `window` is still unmapped, and so not on the screen whatever
-// Qt believes. False when it is mapped, or off X11.
-bool nativeWindowUnmapped(QWidget *window);
+// On X11, whether the native window of `window` is unmapped and no window manager has taken it in
+// (it has no WM_STATE), and so is not on the screen whatever Qt believes. False when it is mapped,
+// when a window manager keeps it unmapped (minimised), or off X11.
+bool nativeWindowLeftUnmapped(QWidget *window);
 
 // On X11, asks again for the native window of `window` to be mapped. A window manager that starts at
 // the same moment as the program can take the program's first request to map and place its window
