@@ -47,7 +47,7 @@ Extended signedZero(bool negative)
 // (high + low / 2^64) * 2^(exponent - 63), rounded to the format. high has its top bit set; whatever
 // lies below `low` must have been folded into its lowest bit (a sticky bit), which cannot decide a
 // tie, since the rounding point is at least a whole word above it.
-Extended roundToExtended(bool negative, int exponent, std::uint64_t high, std::uint64_t low, ExtendedSignals &signals)
+Extended roundToExtended(bool negative, int exponent, std::uint64_t high, std::uint64_t low, ExtendedSignals &raised)
 {
     const std::uint16_t sign = signField(negative);
     if (exponent >= Extended::kMinNormalExponent) {
@@ -57,7 +57,7 @@ Extended roundToExtended(bool negative, int exponent, std::uint64_t high, std::u
             ++exponent;
         }
         if (exponent > Extended::kMaxExponent) {
-            signals.overflow = true;
+            raised.overflow = true;
             return Extended::infinity(negative);
         }
         return Extended::fromParts({high, static_cast<std::uint16_t>(sign | (exponent + Extended::kExponentBias))});
@@ -83,25 +83,25 @@ Extended roundToExtended(bool negative, int exponent, std::uint64_t high, std::u
     return Extended::fromParts({kept, static_cast<std::uint16_t>(sign | field)});
 }
 
-Extended quieted(Extended nan, ExtendedSignals &signals)
+Extended quieted(Extended nan, ExtendedSignals &raised)
 {
     if ((nan.significand() & Extended::kQuietBit) == 0)
-        signals.invalid = true;
+        raised.invalid = true;
     return Extended::fromParts({nan.significand() | Extended::kQuietBit, nan.signAndExponent()});
 }
 
 // The x87's rule for a NaN operand: the NaN, quieted; of two NaNs, the one with the larger
 // significand, and of two with the same significand, the positive one.
-Extended propagateNaN(Extended a, Extended b, ExtendedSignals &signals)
+Extended propagateNaN(Extended a, Extended b, ExtendedSignals &raised)
 {
     if (a.isNaN() && b.isNaN()) {
-        const Extended qa = quieted(a, signals);
-        const Extended qb = quieted(b, signals);
+        const Extended qa = quieted(a, raised);
+        const Extended qb = quieted(b, raised);
         if (qa.significand() != qb.significand())
             return qa.significand() > qb.significand() ? qa : qb;
         return qa.isNegative() ? qb : qa;
     }
-    return quieted(a.isNaN() ? a : b, signals);
+    return quieted(a.isNaN() ? a : b, raised);
 }
 
 } // namespace
@@ -144,14 +144,14 @@ Extended Extended::fromUint64(std::uint64_t n)
     return fromParts({n << shift, static_cast<std::uint16_t>(exponent + kExponentBias)});
 }
 
-Extended Extended::multiply(Extended a, Extended b, ExtendedSignals &signals)
+Extended Extended::multiply(Extended a, Extended b, ExtendedSignals &raised)
 {
     if (a.isNaN() || b.isNaN())
-        return propagateNaN(a, b, signals);
+        return propagateNaN(a, b, raised);
     const bool negative = a.isNegative() != b.isNegative();
     if (a.isInfinite() || b.isInfinite()) {
         if (a.isZero() || b.isZero()) {
-            signals.invalid = true;
+            raised.invalid = true;
             return defaultNaN();
         }
         return infinity(negative);
@@ -170,17 +170,17 @@ Extended Extended::multiply(Extended a, Extended b, ExtendedSignals &signals)
         product.high = (product.high << 1) | (product.low >> 63);
         product.low <<= 1;
     }
-    return roundToExtended(negative, exponent, product.high, product.low, signals);
+    return roundToExtended(negative, exponent, product.high, product.low, raised);
 }
 
-Extended Extended::divide(Extended a, Extended b, ExtendedSignals &signals)
+Extended Extended::divide(Extended a, Extended b, ExtendedSignals &raised)
 {
     if (a.isNaN() || b.isNaN())
-        return propagateNaN(a, b, signals);
+        return propagateNaN(a, b, raised);
     const bool negative = a.isNegative() != b.isNegative();
     if (a.isInfinite()) {
         if (b.isInfinite()) {
-            signals.invalid = true;
+            raised.invalid = true;
             return defaultNaN();
         }
         return infinity(negative);
@@ -189,10 +189,10 @@ Extended Extended::divide(Extended a, Extended b, ExtendedSignals &signals)
         return signedZero(negative);
     if (b.isZero()) {
         if (a.isZero()) {
-            signals.invalid = true;
+            raised.invalid = true;
             return defaultNaN();
         }
-        signals.zeroDivide = true;
+        raised.zeroDivide = true;
         return infinity(negative);
     }
     if (a.isZero())
@@ -217,7 +217,7 @@ Extended Extended::divide(Extended a, Extended b, ExtendedSignals &signals)
     std::uint64_t below = wide::divide(remainder, 0, ub.significand, remainder);
     if (remainder != 0)
         below |= 1;
-    return roundToExtended(negative, exponent, quotient, below, signals);
+    return roundToExtended(negative, exponent, quotient, below, raised);
 }
 
 std::partial_ordering operator<=>(Extended a, Extended b)
@@ -237,13 +237,13 @@ std::partial_ordering operator<=>(Extended a, Extended b)
     return smaller != a.isNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
-double Extended::toDouble(ExtendedSignals &signals) const
+double Extended::toDouble(ExtendedSignals &raised) const
 {
     const std::uint64_t sign = isNegative() ? Double::kSignMask : 0;
     constexpr int kDropped = kSignificandBits - 1 - Double::kSignificandBits; // 11
     if (isNaN()) {
         // The leading fraction bits are kept, the rest cut off; a signalling NaN is quieted.
-        const Extended quiet = quieted(*this, signals);
+        const Extended quiet = quieted(*this, raised);
         return Double::fromBits(sign | Double::kExponentMask | ((quiet.significand() & ~kIntegerBit) >> kDropped));
     }
     if (isInfinite())
@@ -253,7 +253,7 @@ double Extended::toDouble(ExtendedSignals &signals) const
 
     const Unpacked u = unpack(*this);
     if (u.exponent > Double::kMaxExponent) {
-        signals.overflow = true;
+        raised.overflow = true;
         return Double::fromBits(sign | Double::kExponentMask);
     }
     // The double keeps the significand's top 53 bits, or fewer below the normal range.
@@ -276,7 +276,7 @@ double Extended::toDouble(ExtendedSignals &signals) const
     const auto field = static_cast<std::uint64_t>(u.exponent + Double::kExponentBias - 1);
     const std::uint64_t bits = (field << Double::kSignificandBits) + kept;
     if ((bits & Double::kExponentMask) == Double::kExponentMask)
-        signals.overflow = true;
+        raised.overflow = true;
     return Double::fromBits(sign | bits);
 }
 

@@ -101,9 +101,10 @@ public:
 
     // a * b and a / b, each rounded once to nearest with ties to even. A NaN operand gives that NaN,
     // quieted (of two NaNs, the one with the larger significand); an invalid operation gives the
-    // default NaN. The signals are added to `signals`; they are never cleared.
-    static Extended multiply(Extended a, Extended b, ExtendedSignals &signals);
-    static Extended divide(Extended a, Extended b, ExtendedSignals &signals);
+    // default NaN. The signals are added to `raised`; they are never cleared. (The name `signals`
+    // is a macro of Qt.)
+    static Extended multiply(Extended a, Extended b, ExtendedSignals &raised);
+    static Extended divide(Extended a, Extended b, ExtendedSignals &raised);
     friend Extended operator*(Extended a, Extended b)
     {
         ExtendedSignals ignored;
@@ -127,7 +128,7 @@ public:
     // The store of a computed value: rounded to nearest, ties to even, subnormal doubles included. A
     // finite value that rounds beyond the largest double (from 2^1024 - 2^970 on) becomes infinity and
     // signals an overflow. A NaN keeps its sign and leading significand bits.
-    double toDouble(ExtendedSignals &signals) const;
+    double toDouble(ExtendedSignals &raised) const;
     // The field reader's rule: from 2^1023 up to 2^1024 the significand is cut, never rounded up into
     // infinity; a magnitude from 2^1024 on is infinity and one below 2^-1074 is zero, without a signal,
     // even where rounding would give the largest double or the smallest subnormal. Everything else

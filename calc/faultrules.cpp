@@ -18,29 +18,29 @@ void requireOrdered(double a, double b)
 Extended checkedMultiply(Extended a, Extended b)
 {
     // A quiet NaN operand is no fault: it gives a NaN, which the result's comparison then rejects.
-    ExtendedSignals signals;
-    const Extended product = Extended::multiply(a, b, signals);
-    if (signals.invalid)
+    ExtendedSignals raised;
+    const Extended product = Extended::multiply(a, b, raised);
+    if (raised.invalid)
         throw EInvalidOp();
     return product;
 }
 
 Extended checkedDivide(Extended a, Extended b)
 {
-    ExtendedSignals signals;
-    const Extended quotient = Extended::divide(a, b, signals);
-    if (signals.invalid)
+    ExtendedSignals raised;
+    const Extended quotient = Extended::divide(a, b, raised);
+    if (raised.invalid)
         throw EInvalidOp();
-    if (signals.zeroDivide)
+    if (raised.zeroDivide)
         throw EZeroDivide();
     return quotient;
 }
 
 double storeAsDouble(Extended x)
 {
-    ExtendedSignals signals;
-    const double stored = x.toDouble(signals);
-    if (signals.overflow)
+    ExtendedSignals raised;
+    const double stored = x.toDouble(raised);
+    if (raised.overflow)
         throw EOverflow();
     return stored;
 }

@@ -174,10 +174,10 @@ double scaleToDouble(const DecimalNumber &number)
     const int k = number.exponent;
     const Extended power = ExtendedPowerOfTen(static_cast<unsigned>(k < 0 ? -k : k));
     const Extended m = Extended::fromUint64(number.mantissa); // exact: 64-bit significand
-    ExtendedSignals signals;
-    const Extended value = k >= 0 ? Extended::multiply(m, power, signals) : Extended::divide(m, power, signals);
+    ExtendedSignals raised;
+    const Extended value = k >= 0 ? Extended::multiply(m, power, raised) : Extended::divide(m, power, raised);
     // A power of ten beyond the range is infinite already: multiplying by it is no overflow.
-    if (signals.overflow)
+    if (raised.overflow)
         throw EOverflow();
     return (number.negative ? -value : value).toDoubleAsRead();
 }

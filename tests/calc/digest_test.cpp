@@ -73,13 +73,13 @@ TEST(Digest, EveryProcessorComputesTheSameBits)
     for (int i = 0; i < kCases; ++i) {
         Extended a, b;
         random.operandPair(a, b, false);
-        sandrel::ExtendedSignals signals;
-        addExtended(sha, Extended::multiply(a, b, signals));
-        addSignals(sha, signals);
+        sandrel::ExtendedSignals raised;
+        addExtended(sha, Extended::multiply(a, b, raised));
+        addSignals(sha, raised);
         random.operandPair(a, b, true);
-        signals = {};
-        addExtended(sha, Extended::divide(a, b, signals));
-        addSignals(sha, signals);
+        raised = {};
+        addExtended(sha, Extended::divide(a, b, raised));
+        addSignals(sha, raised);
         const auto order = a <=> b;
         sha.addInteger(order < 0 ? 1 : order > 0 ? 2 : order == 0 ? 3 : 4, 1);
 
@@ -88,9 +88,9 @@ TEST(Digest, EveryProcessorComputesTheSameBits)
         const std::uint64_t n = random.bits() >> random.below(64);
         addExtended(sha, Extended::fromUint64(n));
         const Extended x = random.nearDoubleRange();
-        signals = {};
-        sha.addInteger(sandrel::Double::bits(x.toDouble(signals)));
-        addSignals(sha, signals);
+        raised = {};
+        sha.addInteger(sandrel::Double::bits(x.toDouble(raised)));
+        addSignals(sha, raised);
         sha.addInteger(sandrel::Double::bits(x.toDoubleAsRead()));
 
         const std::string text = fieldText(random);

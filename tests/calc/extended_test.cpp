@@ -62,10 +62,10 @@ TEST(Extended, RoundsTiesToEvenAndIntoTheSubnormalRange)
     EXPECT_TRUE((x(1, 0) / two).identical(Extended()));
     EXPECT_TRUE((x(3, 0) / two).identical(x(2, 0)));
     // The largest value times 1 + 2^-63 rounds into infinity and signals the overflow.
-    sandrel::ExtendedSignals signals;
-    EXPECT_TRUE(Extended::multiply(x(~std::uint64_t{0}, 0x7FFE), x(0x8000000000000001u, 0x3FFF), signals)
+    sandrel::ExtendedSignals raised;
+    EXPECT_TRUE(Extended::multiply(x(~std::uint64_t{0}, 0x7FFE), x(0x8000000000000001u, 0x3FFF), raised)
                     .identical(Extended::infinity()));
-    EXPECT_TRUE(signals.overflow);
+    EXPECT_TRUE(raised.overflow);
 }
 
 TEST(Extended, StoringRoundsOnceFromTheSixtyFourBitSignificand)
@@ -73,15 +73,15 @@ TEST(Extended, StoringRoundsOnceFromTheSixtyFourBitSignificand)
     // 1 + 2^-53 + 2^-64 lies just above the tie between 1 and 1 + 2^-52: nearest is up. Rounded
     // first to 53 bits through a wider format it would still be up; a direct double product of the
     // same factors gives the double rounding the x87 shares.
-    sandrel::ExtendedSignals signals;
-    EXPECT_EQ(Extended::fromParts({0x8000000000000401u, 0x3FFF}).toDouble(signals), 1.0 + 0x1p-52);
-    EXPECT_EQ(Extended::fromParts({0x8000000000000400u, 0x3FFF}).toDouble(signals), 1.0);
-    EXPECT_EQ(Extended::fromParts({0x8000000000000C00u, 0x3FFF}).toDouble(signals), 1.0 + 0x1p-51);
+    sandrel::ExtendedSignals raised;
+    EXPECT_EQ(Extended::fromParts({0x8000000000000401u, 0x3FFF}).toDouble(raised), 1.0 + 0x1p-52);
+    EXPECT_EQ(Extended::fromParts({0x8000000000000400u, 0x3FFF}).toDouble(raised), 1.0);
+    EXPECT_EQ(Extended::fromParts({0x8000000000000C00u, 0x3FFF}).toDouble(raised), 1.0 + 0x1p-51);
     // Half the smallest subnormal double is a tie with zero; a little more rounds up to it.
-    EXPECT_EQ(Extended::fromParts({0x8000000000000000u, 0x3FFF - 1075}).toDouble(signals), 0.0);
-    EXPECT_EQ(Extended::fromParts({0x8000000000000001u, 0x3FFF - 1075}).toDouble(signals), 0x1p-1074);
+    EXPECT_EQ(Extended::fromParts({0x8000000000000000u, 0x3FFF - 1075}).toDouble(raised), 0.0);
+    EXPECT_EQ(Extended::fromParts({0x8000000000000001u, 0x3FFF - 1075}).toDouble(raised), 0x1p-1074);
     EXPECT_EQ(Extended::fromParts({0x8000000000000001u, 0x3FFF - 1075}).toDoubleAsRead(), 0.0);
-    EXPECT_FALSE(signals.overflow);
+    EXPECT_FALSE(raised.overflow);
 }
 
 #ifdef SANDREL_HAS_X87

@@ -49,11 +49,11 @@ inline Extended fromHardware(long double hardware)
 
 inline ExtendedSignals hardwareSignals()
 {
-    ExtendedSignals signals;
-    signals.invalid = std::fetestexcept(FE_INVALID) != 0;
-    signals.zeroDivide = std::fetestexcept(FE_DIVBYZERO) != 0;
-    signals.overflow = std::fetestexcept(FE_OVERFLOW) != 0;
-    return signals;
+    ExtendedSignals raised;
+    raised.invalid = std::fetestexcept(FE_INVALID) != 0;
+    raised.zeroDivide = std::fetestexcept(FE_DIVBYZERO) != 0;
+    raised.overflow = std::fetestexcept(FE_OVERFLOW) != 0;
+    return raised;
 }
 
 // The field reader's conversion as the hardware computes it.
@@ -119,10 +119,10 @@ inline std::string checkCase(OperandGenerator &random, Operation operation)
         const Extended result = division ? Extended::divide(a, b, software) : Extended::multiply(a, b, software);
         const long double ha = toHardware(a), hb = toHardware(b);
         const long double hardware = division ? ha / hb : ha * hb;
-        const ExtendedSignals signals = hardwareSignals();
-        if (!result.identical(fromHardware(hardware)) || !same(software, signals))
+        const ExtendedSignals raised = hardwareSignals();
+        if (!result.identical(fromHardware(hardware)) || !same(software, raised))
             return describe(a) + (division ? " / " : " * ") + describe(b) + ": software " + describe(result) + " " +
-                   describe(software) + ", x87 " + describe(fromHardware(hardware)) + " " + describe(signals);
+                   describe(software) + ", x87 " + describe(fromHardware(hardware)) + " " + describe(raised);
         return {};
     }
     case Operation::Compare: {
@@ -161,14 +161,14 @@ inline std::string checkCase(OperandGenerator &random, Operation operation)
         const bool reading = operation == Operation::ToDoubleAsRead;
         const double result = reading ? x.toDoubleAsRead() : x.toDouble(software);
         const double hardware = reading ? hardwareReading(toHardware(x)) : static_cast<double>(toHardware(x));
-        ExtendedSignals signals = hardwareSignals();
-        signals.invalid = software.invalid; // only a signalling NaN raises it here, and none is drawn
-        signals.zeroDivide = false;
+        ExtendedSignals raised = hardwareSignals();
+        raised.invalid = software.invalid; // only a signalling NaN raises it here, and none is drawn
+        raised.zeroDivide = false;
         if (reading)
-            signals.overflow = false; // the reading's conversion signals nothing
-        if (Double::bits(result) != Double::bits(hardware) || !same(software, signals))
+            raised.overflow = false; // the reading's conversion signals nothing
+        if (Double::bits(result) != Double::bits(hardware) || !same(software, raised))
             return std::string(reading ? "reading " : "storing ") + describe(x) + ": software " + describe(result) +
-                   " " + describe(software) + ", x87 " + describe(hardware) + " " + describe(signals);
+                   " " + describe(software) + ", x87 " + describe(hardware) + " " + describe(raised);
         return {};
     }
     case Operation::kCount:
