@@ -3,10 +3,9 @@
 // platform's accessibility bridge.
 #include "testsupport.h"
 
+#include "qtplatformlayer.h"
+
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 using sandrel::test::WindowFixture;
 
@@ -71,7 +70,7 @@ void TestAccessibility::initTestCase()
     // Events reach the handler instead of the platform's bridge. Qt makes no events until the platform
     // reports an assistive technology, which only its own layer can be told (as Qt's own tests do).
     QAccessible::installUpdateHandler(recordAnnouncement);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    sandrel::ui::switchOnAccessibilityForTests();
     QVERIFY(QAccessible::isActive());
 }
 

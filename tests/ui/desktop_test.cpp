@@ -3,6 +3,8 @@
 // and the signal mask the program's child processes start with.
 #include "testsupport.h"
 
+#include "qtplatformlayer.h"
+
 #include "messagebox.h"
 #include "pictures.h"
 #include "termination.h"
@@ -17,9 +19,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolTip>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 #include <csignal>
 #include <spawn.h>
@@ -97,7 +96,7 @@ private slots:
     {
         // Qt makes accessibility events only while a screen reader listens, which only its platform
         // layer can pretend.
-        QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+        sandrel::ui::switchOnAccessibilityForTests();
         QVERIFY(QAccessible::isActive());
     }
     void init() { setUp(); }

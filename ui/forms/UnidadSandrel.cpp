@@ -51,7 +51,7 @@ sandrel::TPowerCalculator &PowerCalculator()
 
 TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFormSandrel>())
 {
-    sandrel::ui::installWindowRole();
+    sandrel::ui::giveWindowRole(this);
     m_ui->setupUi(this);
     // Fixed frame: system menu, minimise and close; no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
