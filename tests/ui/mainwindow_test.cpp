@@ -7,9 +7,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -88,31 +92,27 @@ void TestMainWindow::every_control_sits_where_its_description_puts_it_data()
     QTest::addColumn<QRect>("geometry");
     // Labels size themselves to their text: their width is checked against the text instead.
     QTest::addColumn<bool>("sizedToText");
-    const struct
-    {
-        const char *name;
-        int x, y, width, height;
-        bool sizedToText;
-    } rows[] = {
-        {"Shape2", 8, 8, 369, 49, false},           {"Label14", 16, 16, 63, 23, true},
-        {"LabelAcercaDe", 320, 16, 14, 13, true},   {"Image1", 336, 16, 33, 33, false},
-        {"Label4", 8, 64, 142, 13, true},           {"LabelBar", 152, 64, 6, 13, true},
-        {"ProgressBar1", 8, 80, 369, 9, false},     {"RadioGroup1", 8, 104, 185, 105, false},
-        {"RadioButton1", 16, 128, 129, 17, false},  {"RadioButton2", 16, 152, 145, 17, false},
-        {"RadioButton3", 16, 176, 129, 17, false},  {"Shape1", 280, 152, 97, 57, false},
-        {"Formula1", 296, 168, 65, 33, false},      {"Formula2", 296, 168, 73, 33, false},
-        {"Formula3", 296, 160, 57, 49, false},      {"Label1", 8, 224, 117, 23, true},
-        {"Edit1", 192, 224, 145, 31, false},        {"Image4", 344, 224, 33, 33, false},
-        {"Label2", 8, 264, 140, 23, true},          {"Edit2", 192, 264, 145, 31, false},
-        {"Image5", 344, 264, 33, 33, false},        {"Label3", 8, 312, 127, 23, true},
-        {"LabelResultado", 192, 312, 12, 23, true}, {"Image2", 8, 352, 33, 33, false},
-        {"Label5", 48, 360, 282, 13, true},         {"Panel1", 8, 384, 369, 9, false},
-        {"Image3", 8, 400, 97, 25, false},          {"BNuevosDatos", 216, 400, 91, 25, false},
-        {"BSalir", 312, 400, 65, 25, false},
-    };
-    for (const auto &row : rows)
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(row.x, row.y, row.width, row.height)
-                                << row.sizedToText;
+    // The window description itself, as tools/ui_layout.py reads it at build time: the .ui file stays the
+    // one source of the layout.
+    QFile file(QStringLiteral(SANDREL_MAIN_WINDOW_LAYOUT));
+    QVERIFY2(file.open(QIODevice::ReadOnly), SANDREL_MAIN_WINDOW_LAYOUT);
+    const QJsonObject layout = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(layout.value(QStringLiteral("class")).toString(), QStringLiteral("TFormSandrel"));
+    const QJsonArray widgets = layout.value(QStringLiteral("widgets")).toArray();
+    QVERIFY(!widgets.isEmpty());
+    for (const QJsonValue &value : widgets) {
+        const QJsonObject widget = value.toObject();
+        const QJsonObject box = widget.value(QStringLiteral("absolute")).toObject();
+        const QString name = widget.value(QStringLiteral("objectName")).toString();
+        const bool sizedToText = widget.value(QStringLiteral("baseClass")).toString() == QLatin1String("QLabel") &&
+                                 widget.value(QStringLiteral("text")).isString();
+        QTest::newRow(qPrintable(name)) << name
+                                        << QRect(box.value(QStringLiteral("x")).toInt(),
+                                                 box.value(QStringLiteral("y")).toInt(),
+                                                 box.value(QStringLiteral("w")).toInt(),
+                                                 box.value(QStringLiteral("h")).toInt())
+                                        << sizedToText;
+    }
 }
 
 void TestMainWindow::every_control_sits_where_its_description_puts_it()
