@@ -18,7 +18,7 @@ profiles="$build/profile"
 rm -rf "$profiles"
 mkdir -p "$profiles"
 # shellcheck disable=SC2016 # the inner shell expands its own variables
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xsession_run -- bash -c '
     profiles=$1; shift
     export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d)
     # name, then the command line

@@ -3,6 +3,7 @@
 #   style_check.sh clang-format ROOT [--fix]   every C++ source and header is laid out as .clang-format says
 #                                              (--fix lays them out so; the build's clang-format targets call it)
 #   style_check.sh shellcheck ROOT             every shell script passes shellcheck
+#   style_check.sh pyflakes ROOT               every Python file passes pyflakes (Debian's pyflakes3)
 #   style_check.sh rooms ROOT                  the rooms of ui/ include only their own headers and those of the
 #                                              rooms below them; Qt's private headers and xcb stay in one file each
 set -euo pipefail
@@ -33,6 +34,15 @@ shellcheck)
     mapfile -d '' files < <(sources -name '*.sh' -o -path "$root/.ci/run")
     shellcheck "${files[@]}"
     echo "${#files[@]} shell scripts pass shellcheck"
+    ;;
+pyflakes)
+    checker=$(command -v pyflakes3 || command -v pyflakes) || {
+        echo "pyflakes is not installed (Debian's pyflakes3)" >&2
+        exit 1
+    }
+    mapfile -d '' files < <(sources -name '*.py')
+    "$checker" "${files[@]}"
+    echo "${#files[@]} Python files pass pyflakes"
     ;;
 rooms)
     # From the top room down; ProyectoSandrel.cpp, above them all, may include any.
