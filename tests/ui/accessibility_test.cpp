@@ -19,7 +19,8 @@ struct Announcement
 {
     QString control;
     QAccessible::Event type;
-    QString name; // the control's name as the event leaves it
+    QString name;    // the control's name as the event leaves it
+    QString message; // what an announcement asks to be spoken
 };
 
 QList<Announcement> g_announcements;
@@ -29,7 +30,13 @@ void recordAnnouncement(QAccessibleEvent *event)
     QAccessibleInterface *accessible = event->accessibleInterface();
     if (accessible == nullptr || accessible->object() == nullptr)
         return;
-    g_announcements.append({accessible->object()->objectName(), event->type(), accessible->text(QAccessible::Name)});
+    QString message;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        message = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#endif
+    g_announcements.append(
+        {accessible->object()->objectName(), event->type(), accessible->text(QAccessible::Name), message});
 }
 
 // The names that NameChanged events of one control carried, in order.
@@ -282,6 +289,22 @@ void TestAccessibility::new_data_button_describes_the_result_it_follows()
 
 void TestAccessibility::a_rejected_entry_is_announced_each_time()
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's own announcement, from the field, each time.
+    confirm(QStringLiteral("5"));
+    g_announcements.clear();
+    for (const QString &rejected : {QStringLiteral("0"), QStringLiteral("-5")})
+        confirm(rejected);
+    QStringList announced;
+    for (const Announcement &event : std::as_const(g_announcements)) {
+        if (event.type == QAccessible::Announcement)
+            announced << event.control + QStringLiteral(": ") + event.message;
+    }
+    QCOMPARE(announced,
+             (QStringList{QStringLiteral("Edit2: Valor no aceptado"), QStringLiteral("Edit2: Valor no aceptado")}));
+    QCOMPARE(edit2()->text(), QString());
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+#else
     auto announcer = [] { return FormSandrel->findChild<QWidget *>(QStringLiteral("announcer")); };
     confirm(QStringLiteral("5"));
     QVERIFY(announcer() == nullptr || !announcer()->isVisible());
@@ -303,6 +326,7 @@ void TestAccessibility::a_rejected_entry_is_announced_each_time()
     // Gone with the next move of the focus.
     press(Qt::Key_Tab);
     QVERIFY(!announcer()->isVisible());
+#endif
 }
 
 SANDREL_UI_TEST_MAIN(TestAccessibility)

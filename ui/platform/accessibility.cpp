@@ -82,6 +82,7 @@ QAccessibleInterface *pressableAccessible(const QString &, QObject *object)
     return new PressableAccessible(static_cast<QWidget *>(object));
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // A child of no size that a screen reader hears as a notification each time it is shown, with its
 // name as the message. Qt 6.4 has no live regions on Linux, and Orca 43 cannot read the new name or
 // description Qt sends for a control that keeps the focus; a notification that appears it reads.
@@ -111,6 +112,7 @@ QAccessibleInterface *announcerAccessible(const QString &, QObject *object)
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
 }
+#endif
 
 } // namespace
 
@@ -158,6 +160,14 @@ void describeWithLines(QWidget *window, const QList<QLabel *> &lines)
 
 void announceRejectedEntry(QWidget *field)
 {
+    const QString message = QStringLiteral("Valor no aceptado");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 hands an announcement to the platform's bridge (on Linux, AT-SPI's own announcement), which
+    // a screen reader speaks at once, as the user must hear that the value was not taken.
+    QAccessibleAnnouncementEvent announcement(field, message);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&announcement);
+#else
     installFactoryOnce<announcerAccessible>();
     QWidget *window = field->window();
     // Found by name: without a meta-object of its own, the class cannot be found by type.
@@ -167,8 +177,9 @@ void announceRejectedEntry(QWidget *field)
         announcer = new Announcer(window);
     // Shown anew for each rejection, a second one in a row included.
     announcer->hide();
-    announcer->setAccessibleName(QStringLiteral("Valor no aceptado"));
+    announcer->setAccessibleName(message);
     announcer->show();
+#endif
 }
 
 } // namespace sandrel::ui
