@@ -1,8 +1,11 @@
 # shellcheck shell=bash
-# Sourced by the benchmark scripts: installs what the program needs, with any further Debian
-# packages named, then builds the targets named in the Release build in build-bench/ and sets
-# `build` to that folder.
+# Sourced by the benchmark scripts: installs what the program and its tests need (not the packaging
+# tools), with any further Debian packages named, then builds the targets named in the Release build in
+# build-bench/ and sets `build` to that folder. The virtual display comes from scripts/xsession.sh.
 #   bench_build ROOT [PACKAGE...] -- TARGET...
+# shellcheck source=SCRIPTDIR/../scripts/xsession.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/xsession.sh"
+
 bench_build() {
     local root=$1 packages=()
     shift
@@ -11,7 +14,7 @@ bench_build() {
         shift
     done
     shift
-    bash "$root/scripts/setup.sh"
+    bash "$root/scripts/setup.sh" --list run --list test
     if ((${#packages[@]} > 0)); then
         bash "$root/scripts/setup.sh" "${packages[@]}"
     fi

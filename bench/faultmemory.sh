@@ -13,7 +13,7 @@ set -euo pipefail
 trap 'echo "faultmemory: the command at line $LINENO failed" >&2' ERR
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Part 2, run inside xvfb-run: keys PROGRAM ROUNDS WARM-UP.
+# Part 2, run on the virtual display: keys PROGRAM ROUNDS WARM-UP.
 if [[ ${1:-} == --keys ]]; then
     program=$2 rounds=$3 warmUp=$4
     "$program" &
@@ -53,6 +53,6 @@ rounds=${1:-5000}
 . "$root/bench/benchbuild.sh"
 bench_build "$root" xdotool -- faultmemory ProyectoSandrel
 
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" "$build/bench/faultmemory" "$rounds" 100
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" \
+QT_QPA_PLATFORM=xcb xsession_run -- "$build/bench/faultmemory" "$rounds" 100
+QT_QPA_PLATFORM=xcb xsession_run -- \
     bash "${BASH_SOURCE[0]}" --keys "$build/ui/ProyectoSandrel" "$rounds" 100

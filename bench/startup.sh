@@ -16,7 +16,7 @@ bench_build "$root" -- ProyectoSandrel barewindow startupprobe
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 # shellcheck disable=SC2016 # the inner script expands its own arguments
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xsession_run -- bash -c '
     probe=$1; program=$2; bare=$3; runs=$4; out=$5
     export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d)
     "$probe" "$bare" >/dev/null; "$probe" "$program" >/dev/null   # warm the caches
@@ -26,18 +26,4 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
         echo "fonts $("$probe" "$bare" --design-fonts)" >>"$out"
     done' _ "$build/bench/startupprobe" "$build/ui/ProyectoSandrel" "$build/bench/barewindow" "$runs" "$results"
 
-python3 - "$results" <<'PY'
-import statistics, sys
-lines = [line.split() for line in open(sys.argv[1])]
-rows = [r for r in lines if len(r) == 3]
-if len(rows) < len(lines):
-    print(f"runs that did not map a window: {len(lines) - len(rows)}")
-def median(name, column):
-    return statistics.median(float(r[column]) for r in rows if r[0] == name)
-st, bt, ft = (median(name, 1) for name in ("sandrel", "bare", "fonts"))
-sm, bm, fm = (median(name, 2) for name in ("sandrel", "bare", "fonts"))
-print(f"runs each:           {sum(1 for r in rows if r[0] == 'bare')}")
-print(f"time to mapped (ms): sandrel {st:.1f}  bare {bt:.1f}  ratio {st / bt:.3f}  (goal <= 1.05)")
-print(f"resident (KiB):      sandrel {sm:.0f}  bare {bm:.0f}  ratio {sm / bm:.3f}  (goal <= 1.10)")
-print(f"bare with the design fonts: {ft:.1f} ms, {fm:.0f} KiB; sandrel / it: time {st / ft:.3f}, memory {sm / fm:.3f}")
-PY
+python3 "$root/bench/startup_summary.py" "$results"

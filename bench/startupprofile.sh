@@ -18,7 +18,7 @@ profiles="$build/profile"
 rm -rf "$profiles"
 mkdir -p "$profiles"
 # shellcheck disable=SC2016 # the inner shell expands its own variables
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+xsession_run -- bash -c '
     profiles=$1; shift
     export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$(mktemp -d)
     # name, then the command line
@@ -46,4 +46,6 @@ fonts=$(total fonts)
 echo "instructions to the first map: sandrel $sandrel  bare $bare  ratio $(python3 -c "print(f'{$sandrel / $bare:.3f}')")"
 echo "bare with the design fonts: $fonts; sandrel / it: $(python3 -c "print(f'{$sandrel / $fonts:.3f}')")"
 echo
-callgrind_annotate --inclusive=yes "$profiles"/sandrel.*.1 2>/dev/null | grep -E '^ *[0-9,]+ \(' | head -n "$functions"
+# sed reads to the end, where head would leave callgrind_annotate writing into a closed pipe (and the script
+# failing with SIGPIPE under pipefail).
+callgrind_annotate --inclusive=yes "$profiles"/sandrel.*.1 2>/dev/null | grep -E '^ *[0-9,]+ \(' | sed -n "1,${functions}p"

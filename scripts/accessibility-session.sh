@@ -2,7 +2,7 @@
 # Sourced by the checks that run the program with assistive technology: scripts/accessibility-check.sh
 # and scripts/orca-check.sh. Each such script runs twice: first outside, where enter_accessibility_session
 # installs what it needs, builds the program if missing and starts the script again inside a virtual
-# display and a session bus of its own; then inside, where start_accessibility_bus starts the bus that
+# display (scripts/xsession.sh) and a session bus of its own; then inside, where start_accessibility_bus starts the bus that
 # AT-SPI speaks on.
 
 # enter_accessibility_session ROOT BUILD SCRIPT PACKAGE...: becomes the script's run inside the session;
@@ -18,8 +18,11 @@ enter_accessibility_session() {
         cmake -S "$root" -B "$build"
         cmake --build "$build" --target ProyectoSandrel --parallel 2
     fi
-    SANDREL_INSIDE_SESSION=1 exec xvfb-run -a -s '-screen 0 1024x768x24' \
-        dbus-run-session -- bash "$script" "$build"
+    # shellcheck source=SCRIPTDIR/xsession.sh
+    . "$root/scripts/xsession.sh"
+    local status=0
+    xsession_run -- env SANDREL_INSIDE_SESSION=1 dbus-run-session -- bash "$script" "$build" || status=$?
+    exit "$status"
 }
 
 # start_accessibility_bus: starts the accessibility bus (the registry daemon starts on demand on it),

@@ -53,25 +53,8 @@ start_accessibility_bus
 
 # Orca writes its log through a buffer; it is opened line-buffered here, so that each step's words
 # are in the file when the step ends. Orca itself runs unchanged.
-SANDREL_ORCA_LOG_FILE=$log /usr/bin/python3 - --replace --debug-file="$log" >"$workdir/orca.out" 2>&1 <<'EOF' &
-import builtins
-import os
-import runpy
-import sys
-
-real_open = builtins.open
-
-
-def open_line_buffered(file, mode='r', *args, **kwargs):
-    if file == os.environ['SANDREL_ORCA_LOG_FILE'] and 'w' in mode:
-        return real_open(file, mode, 1, encoding='utf-8')
-    return real_open(file, mode, *args, **kwargs)
-
-
-builtins.open = open_line_buffered
-sys.argv[0] = '/usr/bin/orca'
-runpy.run_path('/usr/bin/orca', run_name='__main__')
-EOF
+SANDREL_ORCA_LOG_FILE=$log /usr/bin/python3 "$root/scripts/orca_logging.py" --replace --debug-file="$log" \
+    >"$workdir/orca.out" 2>&1 &
 pids+=($!)
 # Orca is listening once it has set up its speech (with a voice or, without one, only its log).
 for _ in $(seq 100); do
@@ -123,38 +106,7 @@ keys() {
 }
 # The info icon's accessible action, found and run as a screen reader user runs it.
 about_action() {
-    /usr/bin/python3 - <<'EOF'
-import sys
-
-import pyatspi
-
-
-def walk(node):
-    yield node
-    for child in node:
-        if child is not None:
-            yield from walk(child)
-
-
-apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and 'sandrel' in (a.name or '').lower()]
-if not apps:
-    sys.exit('the program does not show on the accessibility bus')
-icons = [n for n in walk(apps[0]) if n.name == 'Información']
-if not icons:
-    sys.exit('no control named "Información"')
-try:
-    action = icons[0].queryAction()
-except NotImplementedError:
-    sys.exit('the info icon offers no action')
-names = [action.getName(i) for i in range(action.nActions)]
-print('    info icon actions:', ', '.join(names) if names else 'none')
-for index, name in enumerate(names):
-    if name.lower() in ('click', 'press'):
-        action.doAction(index)
-        break
-else:
-    sys.exit('the info icon has no click or press action')
-EOF
+    /usr/bin/python3 "$root/scripts/orca_about_action.py"
 }
 
 step 'Calculation, 10 ENTER 2 ENTER:' keys 10 ENTER 2 ENTER

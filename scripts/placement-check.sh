@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where the main window opens beside a real window manager: bash scripts/placement-check.sh [LAUNCHES] [build-dir]
 #
-# On a virtual display of 1024x768, starts the program LAUNCHES times (100 unless given) in each of three
+# On a virtual display of 1024x768 (scripts/xsession.sh), starts the program LAUNCHES times (100 unless given) in each of three
 # settings: openbox started at the same moment as the program, openbox long settled, and no window
 # manager. After each start it reads the window's outer geometry (the client area from xwininfo, the
 # frame from the _NET_FRAME_EXTENTS property xprop shows) as soon as the window is viewable and again
@@ -20,7 +20,11 @@ if [ "${SANDREL_INSIDE_SESSION:-}" != 1 ]; then
         cmake -S "$root" -B "$build"
         cmake --build "$build" --target ProyectoSandrel --parallel 2
     fi
-    SANDREL_INSIDE_SESSION=1 exec xvfb-run -a -s '-screen 0 1024x768x24' bash "${BASH_SOURCE[0]}" "$launches" "$build"
+    # shellcheck source=SCRIPTDIR/xsession.sh
+    . "$root/scripts/xsession.sh"
+    status=0
+    xsession_run -- env SANDREL_INSIDE_SESSION=1 bash "${BASH_SOURCE[0]}" "$launches" "$build" || status=$?
+    exit "$status"
 fi
 
 desktop_width=1024

@@ -49,11 +49,13 @@ int environmentNumber(const char *name, int fallback)
 
 void TestUserModel::window_follows_the_calculator_in_random_sessions()
 {
-    const int sessions = environmentNumber("SANDREL_MODEL_SESSIONS", 24);
-    const int actionsPerSession = environmentNumber("SANDREL_MODEL_ACTIONS", 500);
+    // The defaults come from the build (tests/model/CMakeLists.txt).
+    const int sessions = environmentNumber("SANDREL_MODEL_SESSIONS", SANDREL_MODEL_SESSIONS);
+    const int actionsPerSession = environmentNumber("SANDREL_MODEL_ACTIONS", SANDREL_MODEL_ACTIONS);
+    const int firstSeed = environmentNumber("SANDREL_MODEL_SEED", SANDREL_MODEL_SEED);
     int checked = 0;
     for (int session = 0; session < sessions; ++session) {
-        const auto seed = static_cast<std::uint64_t>(20261216 + session);
+        const auto seed = static_cast<std::uint64_t>(firstSeed) + static_cast<std::uint64_t>(session);
         sandrel::test::ActionGenerator generator(seed);
         // The session is generated against the model, so that it can be played again exactly.
         WindowModel planner;

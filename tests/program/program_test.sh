@@ -14,20 +14,22 @@
 #                                 then the user presses ESC
 # Every way but sigterm-starting runs on a display of its own (Xvfb) and is driven with xdotool.
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/../../scripts/xsession.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
 
 program=$1
 way=$2
 work=$(mktemp -d)
 pids=()
 
-# The program first, then the window manager, then the display; each is waited for, so that the
-# display's sockets are gone before the next test starts its own.
+# The program first, then the window manager and the display.
 cleanup() {
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null || true
         wait "${pids[i]}" 2>/dev/null || true
     done
+    xsession_end
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,56 +45,11 @@ fail() {
 
 # Polls a check every 20 ms for up to N seconds (10 for wait_for). The checks print nothing of their own.
 wait_seconds_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.02
-    done
+    xsession_wait_for "$@"
 }
 
 wait_for() {
     wait_seconds_for 10 "$@"
-}
-
-display_written() {
-    [ -s "$work/display" ]
-}
-
-display_answers() {
-    xprop -root -notype >/dev/null 2>&1
-}
-
-# A display of its own: Xvfb picks a free number and writes it to the descriptor it is given. It
-# listens on the abstract socket alone, which the kernel frees when its server ends: a socket file
-# could be removed under it by another display of the same number shutting down at that moment.
-# -noreset: by default the server resets when its last client leaves, and refuses whoever comes then.
-start_display() {
-    local attempt
-    for attempt in 1 2 3; do
-        rm -f "$work/display"
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten unix -noreset 3>"$work/display" 2>/dev/null &
-        display_pid=$!
-        pids+=("$display_pid")
-        wait_for display_written || fail "Xvfb did not start"
-        DISPLAY=":$(cat "$work/display")"
-        export DISPLAY
-        wait_for display_answers && return 0
-        echo "display $DISPLAY (attempt $attempt) does not answer" >&2
-        kill "$display_pid" 2>/dev/null || true
-        wait "$display_pid" 2>/dev/null || true
-    done
-    fail "no display answers"
-}
-
-window_manager_running() {
-    xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
-start_window_manager() {
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=("$!")
-    wait_for window_manager_running || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # start_program PLATFORM [COMMAND]: the program itself unless another command to start it is given.
@@ -207,7 +164,7 @@ sigterm-starting)
     expect_clean_end 'This plugin does not support propagateSizeHints()'
     ;;
 sigterm-idle | sighup-idle | sigterm-about | sighup-about)
-    start_display
+    xsession_start_display
     start_program xcb
     find_window
     [[ $way == *-about ]] && open_about_window
@@ -215,7 +172,7 @@ sigterm-idle | sighup-idle | sigterm-about | sighup-about)
     expect_clean_end ''
     ;;
 escape | alt-s)
-    start_display
+    xsession_start_display
     start_program xcb
     find_window
     focus_window
@@ -228,21 +185,21 @@ escape | alt-s)
     expect_clean_end ''
     ;;
 exit-button)
-    start_display
+    xsession_start_display
     start_program xcb
     find_window
     click_at 344 412 # Salir/ESC, 65 x 25 pixels at (312, 400)
     expect_clean_end ''
     ;;
 close-box)
-    start_display
-    start_window_manager
+    xsession_start_display
+    xsession_start_window_manager
     start_program xcb
     find_window
     wait_for framed || fail "no frame around the window"
     # openbox may still move the frame into place after it has put it round the window: the click
     # comes once the window has kept its place for 100 ms, and again should it have moved all the same.
-    for attempt in 1 2 3; do
+    for _ in 1 2 3; do
         wait_for place_settled || fail "the frame never kept its place"
         click_close_box
         wait_seconds_for 3 program_ended && break
@@ -250,7 +207,7 @@ close-box)
     expect_clean_end ''
     ;;
 through-link)
-    start_display
+    xsession_start_display
     ln -s "$(readlink -f "$program")" "$work/sandrel"
     start_program xcb "$work/sandrel"
     find_window

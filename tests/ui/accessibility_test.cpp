@@ -1,12 +1,15 @@
-// What assistive technology sees of the windows: the role, name and description of every control, and
-// the announcements that follow the user's actions. The events are caught where Qt hands them to the
+// What assistive technology sees of the windows: the role, name, description and actions of every control,
+// and the announcements that follow the user's actions. The events are caught where Qt hands them to the
 // platform's accessibility bridge.
 #include "testsupport.h"
 
+#include "qtplatformlayer.h"
+
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
+#include <QApplication>
+#include <QTimer>
+
+#include <algorithm>
 
 using sandrel::test::WindowFixture;
 
@@ -16,7 +19,8 @@ struct Announcement
 {
     QString control;
     QAccessible::Event type;
-    QString name; // the control's name as the event leaves it
+    QString name;    // the control's name as the event leaves it
+    QString message; // what an announcement asks to be spoken
 };
 
 QList<Announcement> g_announcements;
@@ -26,7 +30,13 @@ void recordAnnouncement(QAccessibleEvent *event)
     QAccessibleInterface *accessible = event->accessibleInterface();
     if (accessible == nullptr || accessible->object() == nullptr)
         return;
-    g_announcements.append({accessible->object()->objectName(), event->type(), accessible->text(QAccessible::Name)});
+    QString message;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        message = static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#endif
+    g_announcements.append(
+        {accessible->object()->objectName(), event->type(), accessible->text(QAccessible::Name), message});
 }
 
 // The names that NameChanged events of one control carried, in order.
@@ -64,6 +74,9 @@ private slots:
     void a_repeated_result_is_announced_again();
     void a_mode_change_announces_the_new_labels_field_names_and_cleared_result();
     void the_progress_bar_reports_its_value();
+    void info_icon_offers_a_press_action_that_opens_the_about_window();
+    void new_data_button_describes_the_result_it_follows();
+    void a_rejected_entry_is_announced_each_time();
 };
 
 void TestAccessibility::initTestCase()
@@ -71,7 +84,7 @@ void TestAccessibility::initTestCase()
     // Events reach the handler instead of the platform's bridge. Qt makes no events until the platform
     // reports an assistive technology, which only its own layer can be told (as Qt's own tests do).
     QAccessible::installUpdateHandler(recordAnnouncement);
-    QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(true);
+    sandrel::ui::switchOnAccessibilityForTests();
     QVERIFY(QAccessible::isActive());
 }
 
@@ -236,6 +249,84 @@ void TestAccessibility::the_progress_bar_reports_its_value()
         valueChanged = valueChanged || (announcement.control == QStringLiteral("ProgressBar1") &&
                                         announcement.type == QAccessible::ValueChanged);
     QVERIFY(valueChanged);
+}
+
+void TestAccessibility::info_icon_offers_a_press_action_that_opens_the_about_window()
+{
+    QAccessibleInterface *icon = QAccessible::queryAccessibleInterface(label("Image1"));
+    QVERIFY(icon != nullptr);
+    QCOMPARE(icon->role(), QAccessible::Graphic);
+    QAccessibleActionInterface *actions = icon->actionInterface();
+    QVERIFY(actions != nullptr);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // Run once the request has returned, as a screen reader's request over the bus does.
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!FormAcercaDe->isVisible());
+    bool opened = false;
+    // Queued after the action: it runs inside the About window's modal loop.
+    QTimer::singleShot(0, FormSandrel, [&opened] {
+        const sandrel::test::ModalWindowCloser closer;
+        opened = FormAcercaDe->isVisible() && QApplication::activeModalWidget() == FormAcercaDe;
+        FormAcercaDe->close();
+    });
+    QTRY_VERIFY(opened);
+    QTRY_VERIFY(!FormAcercaDe->isVisible());
+}
+
+void TestAccessibility::new_data_button_describes_the_result_it_follows()
+{
+    auto description = [this] {
+        return QAccessible::queryAccessibleInterface(button("BNuevosDatos"))->text(QAccessible::Description);
+    };
+    QCOMPARE(description(), QStringLiteral("Borrar"));
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("2"));
+    QCOMPARE(focusName(), QStringLiteral("BNuevosDatos"));
+    QCOMPARE(description(), QStringLiteral("Potencia(P) [W]: 20.00 W"));
+    press(Qt::Key_Return);
+    QCOMPARE(description(), QStringLiteral("Borrar"));
+}
+
+void TestAccessibility::a_rejected_entry_is_announced_each_time()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's own announcement, from the field, each time.
+    confirm(QStringLiteral("5"));
+    g_announcements.clear();
+    for (const QString &rejected : {QStringLiteral("0"), QStringLiteral("-5")})
+        confirm(rejected);
+    QStringList announced;
+    for (const Announcement &event : std::as_const(g_announcements)) {
+        if (event.type == QAccessible::Announcement)
+            announced << event.control + QStringLiteral(": ") + event.message;
+    }
+    QCOMPARE(announced,
+             (QStringList{QStringLiteral("Edit2: Valor no aceptado"), QStringLiteral("Edit2: Valor no aceptado")}));
+    QCOMPARE(edit2()->text(), QString());
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+#else
+    auto announcer = [] { return FormSandrel->findChild<QWidget *>(QStringLiteral("announcer")); };
+    confirm(QStringLiteral("5"));
+    QVERIFY(announcer() == nullptr || !announcer()->isVisible());
+    // Two rejections in a row, each heard: the notification appears anew each time.
+    g_announcements.clear();
+    for (const QString &rejected : {QStringLiteral("0"), QStringLiteral("-5")})
+        confirm(rejected);
+    const auto shown = std::count_if(g_announcements.cbegin(), g_announcements.cend(), [](const Announcement &event) {
+        return event.control == QLatin1String("announcer") && event.type == QAccessible::ObjectShow;
+    });
+    QCOMPARE(shown, 2);
+    QCOMPARE(edit2()->text(), QString());
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    QVERIFY(announcer() != nullptr && announcer()->isVisible());
+    QCOMPARE(announcer()->size(), QSize(0, 0));
+    QAccessibleInterface *notification = QAccessible::queryAccessibleInterface(announcer());
+    QCOMPARE(notification->role(), QAccessible::Notification);
+    QCOMPARE(notification->text(QAccessible::Name), QStringLiteral("Valor no aceptado"));
+    // Gone with the next move of the focus.
+    press(Qt::Key_Tab);
+    QVERIFY(!announcer()->isVisible());
+#endif
 }
 
 SANDREL_UI_TEST_MAIN(TestAccessibility)

@@ -196,6 +196,7 @@ void TestFaultsInWindow::real_error_box_appears_is_dismissed_and_gives_the_focus
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QTimer::singleShot(0, FormSandrel, [&] {
+        const sandrel::test::ModalWindowCloser closer;
         QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr);
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         caption = box->windowTitle();
@@ -234,6 +235,7 @@ void TestFaultsInWindow::every_error_box_shows_the_pictures_of_the_first()
     confirm(QStringLiteral("1e200"));
     for (int box = 0; box < 2; ++box) {
         QTimer::singleShot(0, FormSandrel, [&symbols] {
+            const sandrel::test::ModalWindowCloser closer;
             QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr);
             auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             symbols << shown->iconPixmap().cacheKey();

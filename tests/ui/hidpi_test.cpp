@@ -170,6 +170,7 @@ void TestHiDpi::the_windows_render_at_twice_their_pixels()
     QCOMPARE(main.size(), QSize(768, 860));
     QVERIFY(main.save(grabPath("sandrel-main-at-2x.png")));
     QTimer::singleShot(0, this, [] {
+        const sandrel::test::ModalWindowCloser closer;
         const QPixmap about = FormAcercaDe->grab();
         QCOMPARE(about.size(), QSize(364, 122));
         QVERIFY(about.save(grabPath("sandrel-about-at-2x.png")));
@@ -179,14 +180,6 @@ void TestHiDpi::the_windows_render_at_twice_their_pixels()
 }
 
 // The ratio is the screen's: it is set before the application object is made.
-int main(int argc, char *argv[])
-{
-    qputenv("QT_SCALE_FACTOR", "2");
-    sandrel::ui::startModule();
-    sandrel::ui::Application application(argv[0]);
-    sandrel::ui::setUpApplication();
-    TestHiDpi test;
-    return QTest::qExec(&test, argc, argv);
-}
+SANDREL_UI_TEST_MAIN_ON(TestHiDpi, qputenv("QT_SCALE_FACTOR", "2"))
 
 #include "hidpi_test.moc"

@@ -7,8 +7,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -31,9 +36,10 @@ private slots:
     void every_control_sits_where_its_description_puts_it();
     void windows_are_fixed_size_with_close_and_minimise_but_no_maximise();
     void start_shows_mode_one_with_placeholders_and_focus_in_first_field();
-    void hints_appear_on_exactly_five_controls_data();
     void hints_appear_on_exactly_five_controls();
     void a_hint_appears_after_the_pointer_rests_and_goes_after_its_time();
+    void any_key_press_cancels_a_shown_tooltip_data();
+    void any_key_press_cancels_a_shown_tooltip();
     void tab_cycles_fields_buttons_and_the_checked_mode_button();
 
     void one_calculation_shows_echoes_result_full_progress_and_focus_on_new_data();
@@ -44,6 +50,11 @@ private slots:
     void field_entered_by_code_or_tab_selects_its_text();
     void fields_have_no_length_limit();
     void long_result_widens_result_label_to_the_right_of_its_left_edge();
+    void an_echo_longer_than_its_field_shows_from_its_start();
+    void a_field_entered_by_code_selects_its_text_and_shows_its_start();
+    void typing_keeps_the_cursor_after_the_typed_text();
+    void each_text_reaches_its_own_control_decoded_as_windows_1252_data();
+    void each_text_reaches_its_own_control_decoded_as_windows_1252();
 
     void choosing_a_mode_shows_its_formula_and_labels_data();
     void choosing_a_mode_shows_its_formula_and_labels();
@@ -63,6 +74,9 @@ private slots:
     void termination_signal_closes_the_about_window_and_ends_the_loop_with_code_zero();
 
     void info_mark_lights_over_the_icon_and_darkens_over_the_bare_strip();
+    void a_click_is_a_press_and_a_release_on_the_info_icon_data();
+    void a_click_is_a_press_and_a_release_on_the_info_icon();
+    void both_windows_show_the_16_colour_image_of_the_icon_file();
     void about_window_is_modal_ignores_keys_and_gives_the_focus_back();
     void about_window_reopens_as_the_same_window_where_it_was_left();
     void main_window_is_centred_at_first_showing_only();
@@ -78,31 +92,27 @@ void TestMainWindow::every_control_sits_where_its_description_puts_it_data()
     QTest::addColumn<QRect>("geometry");
     // Labels size themselves to their text: their width is checked against the text instead.
     QTest::addColumn<bool>("sizedToText");
-    const struct
-    {
-        const char *name;
-        int x, y, width, height;
-        bool sizedToText;
-    } rows[] = {
-        {"Shape2", 8, 8, 369, 49, false},           {"Label14", 16, 16, 63, 23, true},
-        {"LabelAcercaDe", 320, 16, 14, 13, true},   {"Image1", 336, 16, 33, 33, false},
-        {"Label4", 8, 64, 142, 13, true},           {"LabelBar", 152, 64, 6, 13, true},
-        {"ProgressBar1", 8, 80, 369, 9, false},     {"RadioGroup1", 8, 104, 185, 105, false},
-        {"RadioButton1", 16, 128, 129, 17, false},  {"RadioButton2", 16, 152, 145, 17, false},
-        {"RadioButton3", 16, 176, 129, 17, false},  {"Shape1", 280, 152, 97, 57, false},
-        {"Formula1", 296, 168, 65, 33, false},      {"Formula2", 296, 168, 73, 33, false},
-        {"Formula3", 296, 160, 57, 49, false},      {"Label1", 8, 224, 117, 23, true},
-        {"Edit1", 192, 224, 145, 31, false},        {"Image4", 344, 224, 33, 33, false},
-        {"Label2", 8, 264, 140, 23, true},          {"Edit2", 192, 264, 145, 31, false},
-        {"Image5", 344, 264, 33, 33, false},        {"Label3", 8, 312, 127, 23, true},
-        {"LabelResultado", 192, 312, 12, 23, true}, {"Image2", 8, 352, 33, 33, false},
-        {"Label5", 48, 360, 282, 13, true},         {"Panel1", 8, 384, 369, 9, false},
-        {"Image3", 8, 400, 97, 25, false},          {"BNuevosDatos", 216, 400, 91, 25, false},
-        {"BSalir", 312, 400, 65, 25, false},
-    };
-    for (const auto &row : rows)
-        QTest::newRow(row.name) << QString::fromLatin1(row.name) << QRect(row.x, row.y, row.width, row.height)
-                                << row.sizedToText;
+    // The window description itself, as tools/ui_layout.py reads it at build time: the .ui file stays the
+    // one source of the layout.
+    QFile file(QStringLiteral(SANDREL_MAIN_WINDOW_LAYOUT));
+    QVERIFY2(file.open(QIODevice::ReadOnly), SANDREL_MAIN_WINDOW_LAYOUT);
+    const QJsonObject layout = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(layout.value(QStringLiteral("class")).toString(), QStringLiteral("TFormSandrel"));
+    const QJsonArray widgets = layout.value(QStringLiteral("widgets")).toArray();
+    QVERIFY(!widgets.isEmpty());
+    for (const QJsonValue &value : widgets) {
+        const QJsonObject widget = value.toObject();
+        const QJsonObject box = widget.value(QStringLiteral("absolute")).toObject();
+        const QString name = widget.value(QStringLiteral("objectName")).toString();
+        const bool sizedToText = widget.value(QStringLiteral("baseClass")).toString() == QLatin1String("QLabel") &&
+                                 widget.value(QStringLiteral("text")).isString();
+        QTest::newRow(qPrintable(name)) << name
+                                        << QRect(box.value(QStringLiteral("x")).toInt(),
+                                                 box.value(QStringLiteral("y")).toInt(),
+                                                 box.value(QStringLiteral("w")).toInt(),
+                                                 box.value(QStringLiteral("h")).toInt())
+                                        << sizedToText;
+    }
 }
 
 void TestMainWindow::every_control_sits_where_its_description_puts_it()
@@ -181,28 +191,26 @@ void TestMainWindow::start_shows_mode_one_with_placeholders_and_focus_in_first_f
     QCOMPARE(label("Image1")->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
 }
 
-void TestMainWindow::hints_appear_on_exactly_five_controls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("hint");
-    QTest::newRow("info icon") << "Image1" << QStringLiteral("Información");
-    QTest::newRow("logo") << "Image3" << QStringLiteral("Brunaleth: Programa Sandrel");
-    QTest::newRow("mode frame") << "RadioGroup1" << QStringLiteral("Seleccionar los datos de partida");
-    QTest::newRow("new data") << "BNuevosDatos" << QStringLiteral("Borrar");
-    QTest::newRow("exit") << "BSalir" << QStringLiteral("Salir Programa Sandrel");
-    QTest::newRow("first field has none") << "Edit1" << QString();
-    QTest::newRow("mode button has none") << "RadioButton1" << QString();
-    QTest::newRow("window has none") << "TFormSandrel" << QString();
-}
-
 void TestMainWindow::hints_appear_on_exactly_five_controls()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, hint);
-    const QWidget *widget = name == FormSandrel->objectName() ? FormSandrel : control<QWidget>(qPrintable(name));
-    QCOMPARE(widget->toolTip(), hint);
-    if (!hint.isEmpty())
+    const QMap<QString, QString> expected = {
+        {QStringLiteral("Image1"), QStringLiteral("Información")},
+        {QStringLiteral("Image3"), QStringLiteral("Brunaleth: Programa Sandrel")},
+        {QStringLiteral("RadioGroup1"), QStringLiteral("Seleccionar los datos de partida")},
+        {QStringLiteral("BNuevosDatos"), QStringLiteral("Borrar")},
+        {QStringLiteral("BSalir"), QStringLiteral("Salir Programa Sandrel")},
+    };
+    // Every widget of both windows, the windows themselves included: a hint on any other fails.
+    QList<QWidget *> widgets = {FormSandrel, FormAcercaDe};
+    widgets << FormSandrel->findChildren<QWidget *>() << FormAcercaDe->findChildren<QWidget *>();
+    QMap<QString, QString> hints;
+    for (const QWidget *widget : std::as_const(widgets)) {
+        if (widget->toolTip().isEmpty())
+            continue;
+        hints.insert(widget->objectName(), widget->toolTip());
         QCOMPARE(widget->toolTipDuration(), 2500);
+    }
+    QCOMPARE(hints, expected);
 }
 
 void TestMainWindow::a_hint_appears_after_the_pointer_rests_and_goes_after_its_time()
@@ -226,6 +234,75 @@ void TestMainWindow::a_hint_appears_after_the_pointer_rests_and_goes_after_its_t
     // which Qt's coarse timers may fire early.
     const qint64 hidden = rested.elapsed();
     QVERIFY2(hidden >= 2850, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
+    // The upper bounds leave room for a busy machine; a hint shown for twice its time still fails.
+    QVERIFY2(appeared < 1500, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
+    QVERIFY2(hidden < 4500, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
+    // The delays themselves, as the style gives them to the control: a wake-up delay of Qt's own 700 ms
+    // would pass the bounds above on a busy machine.
+    QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, newData), 500);
+    QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, newData), 2500);
+}
+
+void TestMainWindow::any_key_press_cancels_a_shown_tooltip_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("digit") << int(Qt::Key_7);
+    QTest::newRow("letter") << int(Qt::Key_A);
+    QTest::newRow("BackSpace") << int(Qt::Key_Backspace);
+    QTest::newRow("Shift") << int(Qt::Key_Shift);
+    QTest::newRow("Ctrl") << int(Qt::Key_Control);
+}
+
+void TestMainWindow::any_key_press_cancels_a_shown_tooltip()
+{
+    QFETCH(int, key);
+    // The pointer rests on the new-data button until its hint is up; the focus stays in Edit1.
+    QPushButton *newData = button("BNuevosDatos");
+    QTest::mouseMove(newData, QPoint(10, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+    QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
+    QCOMPARE(focusName(), QStringLiteral("Edit1"));
+    press(Qt::Key(key));
+    QVERIFY(!QToolTip::isVisible());
+    QTest::mouseMove(FormSandrel, QPoint(200, 70));
+}
+
+void TestMainWindow::each_text_reaches_its_own_control_decoded_as_windows_1252_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("control");
+    using sandrel::ViewTarget;
+    QTest::newRow("first field") << int(ViewTarget::FirstField) << "Edit1";
+    QTest::newRow("second field") << int(ViewTarget::SecondField) << "Edit2";
+    QTest::newRow("first quantity") << int(ViewTarget::FirstQuantityLabel) << "Label1";
+    QTest::newRow("second quantity") << int(ViewTarget::SecondQuantityLabel) << "Label2";
+    QTest::newRow("power quantity") << int(ViewTarget::PowerQuantityLabel) << "Label3";
+    QTest::newRow("result") << int(ViewTarget::ResultLabel) << "LabelResultado";
+    QTest::newRow("percentage") << int(ViewTarget::PercentLabel) << "LabelBar";
+}
+
+void TestMainWindow::each_text_reaches_its_own_control_decoded_as_windows_1252()
+{
+    QFETCH(int, target);
+    QFETCH(QString, control);
+    // What every text control of the main window shows (the About window, its child, has labels of the same names).
+    const auto texts = [] {
+        QMap<QString, QString> shown;
+        for (const QLabel *label : FormSandrel->findChildren<QLabel *>()) {
+            if (label->window() == FormSandrel)
+                shown.insert(label->objectName(), label->text());
+        }
+        for (const QLineEdit *field : FormSandrel->findChildren<QLineEdit *>())
+            shown.insert(field->objectName(), field->text());
+        return shown;
+    };
+    QMap<QString, QString> expected = texts();
+    // Bytes 0x80 to 0x9F are letters and marks in Windows-1252 (0x92 is the de_CH grouping mark) and
+    // control characters in Latin-1.
+    FormSandrel->ShowText(sandrel::ViewTarget(target), "1\x92"
+                                                       "000 \x80 \x9F \xF3");
+    expected[control] = QStringLiteral("1\u2019000 \u20AC \u0178 \u00F3");
+    QCOMPARE(texts(), expected);
 }
 
 void TestMainWindow::tab_cycles_fields_buttons_and_the_checked_mode_button()
@@ -400,6 +477,45 @@ void TestMainWindow::long_result_widens_result_label_to_the_right_of_its_left_ed
     QCOMPARE(result->text(), QStringLiteral("999,999.00 W"));
     QCOMPARE(result->x(), 192);
     QVERIFY(result->width() >= result->fontMetrics().horizontalAdvance(result->text()));
+}
+
+void TestMainWindow::an_echo_longer_than_its_field_shows_from_its_start()
+{
+    // Mode 1: both echoes are longer than their fields.
+    confirm(QStringLiteral("123456789012345678"));
+    confirm(QStringLiteral("9.99999999999997e-311"));
+    QCOMPARE(edit1()->text(), QStringLiteral("1.23456789012346E17 V"));
+    QCOMPARE(edit2()->text(), QStringLiteral("9.99999999999997E-311 A"));
+    QVERIFY(edit1()->fontMetrics().horizontalAdvance(edit1()->text()) > edit1()->width());
+    // The cursor decides what part of the text the field shows.
+    QCOMPARE(edit1()->cursorPosition(), 0);
+    QCOMPARE(edit2()->cursorPosition(), 0);
+}
+
+void TestMainWindow::a_field_entered_by_code_selects_its_text_and_shows_its_start()
+{
+    confirm(QStringLiteral("10"));
+    confirm(QStringLiteral("123456789012345678"));
+    // The first field confirmed again sends the focus, by code, to the second, which holds its echo.
+    clickThroughWindowSystem(edit1());
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("Edit2"));
+    QCOMPARE(edit2()->selectedText(), QStringLiteral("1.23456789012346E17 A"));
+    QCOMPARE(edit2()->cursorPosition(), 0);
+    // Typing replaces the selection.
+    type(QStringLiteral("3"));
+    QCOMPARE(edit2()->text(), QStringLiteral("3"));
+}
+
+void TestMainWindow::typing_keeps_the_cursor_after_the_typed_text()
+{
+    // Longer than the field: the field scrolls with the typing, and the program moves nothing.
+    const QString typed = QStringLiteral("12345678901234567890123456789");
+    type(typed);
+    QCOMPARE(edit1()->text(), typed);
+    QCOMPARE(edit1()->cursorPosition(), typed.size());
+    type(QStringLiteral("0"));
+    QCOMPARE(edit1()->cursorPosition(), typed.size() + 1);
 }
 
 void TestMainWindow::choosing_a_mode_shows_its_formula_and_labels_data()
@@ -628,6 +744,7 @@ void TestMainWindow::termination_signal_closes_the_about_window_and_ends_the_loo
     sandrel::ui::holdTerminationSignals();
     QTimer::singleShot(0, FormSandrel, [this] {
         QTimer::singleShot(0, FormSandrel, [] {
+            const sandrel::test::ModalWindowCloser closer;
             QTRY_VERIFY(FormAcercaDe->isVisible());
             raise(SIGTERM);
         });
@@ -659,14 +776,61 @@ void TestMainWindow::info_mark_lights_over_the_icon_and_darkens_over_the_bare_st
     QCOMPARE(markColour(), QColor(Qt::black));
 }
 
+void TestMainWindow::a_click_is_a_press_and_a_release_on_the_info_icon_data()
+{
+    // Where the button goes down and where it comes up, in the main window; the icon is at 336,16.
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("both on the icon") << QPoint(350, 30) << QPoint(352, 32) << true;
+    QTest::newRow("released beside it") << QPoint(350, 30) << QPoint(200, 300) << false;
+    QTest::newRow("pressed beside it") << QPoint(200, 300) << QPoint(350, 30) << false;
+}
+
+void TestMainWindow::a_click_is_a_press_and_a_release_on_the_info_icon()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    QFETCH(bool, opens);
+    QCOMPARE(label("Image1")->geometry(), QRect(336, 16, 33, 33));
+    QWindow *window = FormSandrel->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, press);
+    // Runs inside the About window's loop when the release opens it, after the release otherwise.
+    bool opened = false;
+    QTimer::singleShot(0, FormSandrel, [&opened] {
+        const sandrel::test::ModalWindowCloser closer;
+        opened = FormAcercaDe->isVisible();
+    });
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, release);
+    QTRY_VERIFY(!FormAcercaDe->isVisible());
+    QTest::qWait(20);
+    QCOMPARE(opened, opens);
+}
+
+void TestMainWindow::both_windows_show_the_16_colour_image_of_the_icon_file()
+{
+    // The icon file holds two images of 32 x 32: a monochrome one first, then one of 16 colours.
+    QImageReader reader(QStringLiteral(":/pictures/sandrel.ico"));
+    QCOMPARE(reader.imageCount(), 2);
+    QVERIFY(reader.jumpToImage(1));
+    const QImage colours = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(reader.jumpToImage(0));
+    const QImage monochrome = reader.read().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(colours.size(), QSize(32, 32));
+    QVERIFY(colours != monochrome);
+    for (const QWidget *window : {static_cast<QWidget *>(FormSandrel), static_cast<QWidget *>(FormAcercaDe)})
+        QCOMPARE(window->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32),
+                 colours);
+}
+
 void TestMainWindow::whileAboutIsOpen(const std::function<void()> &check)
 {
     bool checked = false;
     QTimer::singleShot(0, FormSandrel, [&] {
+        const sandrel::test::ModalWindowCloser closer;
         QTRY_VERIFY(FormAcercaDe->isVisible());
         check();
         checked = true;
-        FormAcercaDe->close();
     });
     QTest::mouseClick(label("Image1"), Qt::LeftButton, Qt::NoModifier, QPoint(16, 16));
     QVERIFY(checked);

@@ -53,14 +53,6 @@ void TestScreens::pictures_follow_the_window_to_a_screen_of_another_ratio()
 }
 
 // The screens are the platform's: they are set before the application object is made.
-int main(int argc, char *argv[])
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SANDREL_SCREENS_FILE);
-    sandrel::ui::startModule();
-    sandrel::ui::Application application(argv[0]);
-    sandrel::ui::setUpApplication();
-    TestScreens test;
-    return QTest::qExec(&test, argc, argv);
-}
+SANDREL_UI_TEST_MAIN_ON(TestScreens, qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SANDREL_SCREENS_FILE))
 
 #include "screens_test.moc"

@@ -1,16 +1,34 @@
 // The application shell: the title, the error guard and its display, the math-error report, the
-// placement rule, and the separators reloaded on a locale change.
+// placement rule, the separators reloaded on a locale change, Qt's own texts in Spanish, the program icon,
+// and the signal mask the program's child processes start with.
 #include "testsupport.h"
 
 #include "desktopcentring.h"
 #include "errordisplay.h"
 #include "faults.h"
+#include "messagebox.h"
+#include "pictures.h"
+#include "scopedenvironment.h"
 #include "separators.h"
+#include "termination.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
 #include <QWidget>
+
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 using sandrel::test::MessageBoxRecorder;
 
@@ -39,6 +57,51 @@ protected:
     }
 };
 
+// The named mask ("SigBlk", "SigIgn", ...) of a process's status file, as its hexadecimal digits.
+QString signalMask(const QByteArray &status, const char *name)
+{
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.startsWith(key))
+            return QString::fromLatin1(line.mid(key.size()).trimmed());
+    }
+    return {};
+}
+
+bool hasSignal(const QString &mask, int signal)
+{
+    return (mask.toULongLong(nullptr, 16) >> (signal - 1) & 1U) != 0;
+}
+
+// The status file of a child started with posix_spawn, which passes the caller's signal mask on
+// unchanged, as fork and exec do.
+QByteArray statusOfSpawnedChild()
+{
+    int output[2];
+    if (pipe(output) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    char program[] = "/bin/cat";
+    char file[] = "/proc/self/status";
+    char *arguments[] = {program, file, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    QByteArray status;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (spawned == 0 && (got = read(output[0], buffer, sizeof buffer)) > 0)
+        status.append(buffer, got);
+    close(output[0]);
+    if (spawned == 0)
+        waitpid(child, nullptr, 0);
+    return status;
+}
+
 } // namespace
 
 class TestShell : public QObject
@@ -62,6 +125,10 @@ private slots:
     void module_start_reads_both_separators_from_the_numeric_locale();
     void locale_change_reloads_both_separators();
     void desktop_file_name_is_the_installed_desktop_entry();
+
+    void message_box_button_and_field_menu_are_in_spanish();
+    void program_icon_offers_32_and_64_pixel_images_at_ratio_one();
+    void child_processes_start_with_no_blocked_or_ignored_signal();
 };
 
 void TestShell::title_is_the_file_name_to_its_first_full_stop_with_one_capital_data()
@@ -82,6 +149,10 @@ void TestShell::title_is_the_file_name_to_its_first_full_stop_with_one_capital_d
                                                             << "Prog";
     QTest::newRow("no folder") << "Sandrel"
                                << "Sandrel";
+    QTest::newRow("two characters") << "/tmp/AB.exe"
+                                    << "Ab";
+    QTest::newRow("one character") << "/tmp/X.exe"
+                                   << "X";
     QTest::newRow("non-ASCII letters") << QStringLiteral("/tmp/ÑANDÚ") << QStringLiteral("Ñandú");
 }
 
@@ -193,15 +264,10 @@ void TestShell::desktop_centre_halves_the_free_room_and_never_goes_negative()
 void TestShell::module_start_reads_both_separators_from_the_numeric_locale()
 {
     // What the program does before its first window, as its entry point runs it.
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "C");
+    const sandrel::test::ScopedEnvironment lcAll("LC_ALL", "C");
     sandrel::setCurrentSeparators({',', '.'});
     sandrel::ui::startModule();
     const sandrel::Separators loaded = sandrel::currentSeparators();
-    if (saved.isNull())
-        qunsetenv("LC_ALL");
-    else
-        qputenv("LC_ALL", saved);
     QCOMPARE(loaded.decimal, '.');
     QCOMPARE(loaded.thousands, '\0');
 }
@@ -209,16 +275,11 @@ void TestShell::module_start_reads_both_separators_from_the_numeric_locale()
 void TestShell::locale_change_reloads_both_separators()
 {
     // The C locale: "." for decimals and no grouping symbol, which gives the character code 0.
-    const QByteArray saved = qgetenv("LC_ALL");
-    qputenv("LC_ALL", "C");
+    const sandrel::test::ScopedEnvironment lcAll("LC_ALL", "C");
     sandrel::setCurrentSeparators({',', '.'});
     QEvent localeChange(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
     const sandrel::Separators reloaded = sandrel::currentSeparators();
-    if (saved.isNull())
-        qunsetenv("LC_ALL");
-    else
-        qputenv("LC_ALL", saved);
     QCOMPARE(reloaded.decimal, '.');
     QCOMPARE(reloaded.thousands, '\0');
 }
@@ -228,6 +289,65 @@ void TestShell::desktop_file_name_is_the_installed_desktop_entry()
     // A Wayland compositor finds the program's entry and icon by this name alone.
     const QString entry = QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
     QVERIFY(QFile::exists(QStringLiteral(SANDREL_PACKAGING_DIR "/") + entry));
+}
+
+void TestShell::message_box_button_and_field_menu_are_in_spanish()
+{
+    const QString catalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm");
+    if (!QFile::exists(catalogue))
+        QSKIP("Qt's Spanish catalogue is not installed (Debian's qt6-translations-l10n)");
+    // The real box, as a fault shows it.
+    QString buttonText;
+    QTimer::singleShot(0, qApp, [&buttonText] {
+        const sandrel::test::ModalWindowCloser closer;
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr);
+        auto *box = static_cast<QMessageBox *>(QApplication::activeModalWidget());
+        buttonText = box->button(QMessageBox::Ok)->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    sandrel::ui::showSystemMessageBox({QStringLiteral("Caption"), QStringLiteral("Text.")});
+    QCOMPARE(buttonText, QStringLiteral("Aceptar"));
+
+    QLineEdit field;
+    std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction *action : menu->actions()) {
+        if (!action->isSeparator())
+            entries << action->text();
+    }
+    QVERIFY2(entries.first().startsWith(QStringLiteral("&Deshacer")), qPrintable(entries.join(u'|')));
+    QVERIFY2(entries.last().contains(QStringLiteral("Seleccionar todo")), qPrintable(entries.join(u'|')));
+}
+
+void TestShell::program_icon_offers_32_and_64_pixel_images_at_ratio_one()
+{
+    const QIcon icon = sandrel::ui::programIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    QVERIFY2(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(64, 64)), qPrintable(QString::number(sizes.size())));
+    // What the X11 platform hands the window manager for each size.
+    const QPixmap large = icon.pixmap(QSize(64, 64), 1.0);
+    QCOMPARE(large.size(), QSize(64, 64));
+    QCOMPARE(large.devicePixelRatio(), 1.0);
+    QCOMPARE(icon.pixmap(QSize(32, 32), 1.0).size(), QSize(32, 32));
+}
+
+void TestShell::child_processes_start_with_no_blocked_or_ignored_signal()
+{
+    // The program's own handling of the termination signals, in place of Qt Test's crash handler;
+    // a child started from inside the process inherits none of it.
+    sandrel::ui::holdTerminationSignals();
+
+    QProcess process;
+    process.start(QStringLiteral("/bin/cat"), {QStringLiteral("/proc/self/status")});
+    QVERIFY(process.waitForFinished(10000));
+    const QByteArray fromQProcess = process.readAllStandardOutput();
+    const QByteArray fromSpawn = statusOfSpawnedChild();
+    for (const QByteArray &status : {fromQProcess, fromSpawn}) {
+        QVERIFY(!status.isEmpty());
+        QCOMPARE(signalMask(status, "SigBlk"), QStringLiteral("0000000000000000"));
+        const QString ignored = signalMask(status, "SigIgn");
+        QVERIFY2(!hasSignal(ignored, SIGTERM) && !hasSignal(ignored, SIGHUP), qPrintable(ignored));
+    }
 }
 
 SANDREL_UI_TEST_MAIN(TestShell)

@@ -3,6 +3,7 @@
 #include "separators.h"
 
 #include <QApplication>
+#include <QDialog>
 
 namespace sandrel::test {
 
@@ -30,6 +31,18 @@ QStringList MessageBoxRecorder::captions() const
     for (const ui::MessageBoxRequest &box : m_boxes)
         captions.append(box.caption);
     return captions;
+}
+
+ModalWindowCloser::~ModalWindowCloser()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == nullptr)
+        return;
+    // A box's loop ends with its result; a window the program shows modally ends its loop when it closes.
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
 }
 
 void WindowFixture::setUp()

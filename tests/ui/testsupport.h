@@ -36,6 +36,19 @@ private:
     ui::MessageBoxHandler m_previous;
 };
 
+// Closes the modal window that is up, if any, when it goes out of scope: put one at the top of every handler
+// that checks something while a modal window is up. Such a handler runs inside the window's own event loop,
+// and a failing QVERIFY or QCOMPARE returns from it at once; without the closer the loop would wait for a
+// close that never comes, and the failure would show as CTest's timeout instead of at its line.
+class ModalWindowCloser
+{
+public:
+    ModalWindowCloser() = default;
+    ~ModalWindowCloser();
+    ModalWindowCloser(const ModalWindowCloser &) = delete;
+    ModalWindowCloser &operator=(const ModalWindowCloser &) = delete;
+};
+
 // A main window and an About window as the program builds them, shown and active, with the
 // separators "." and ",". The calculator starts over for each test.
 class WindowFixture
@@ -70,13 +83,16 @@ public:
 
 } // namespace sandrel::test
 
-// The test's own entry point: the program's module start and application object, not QTest's.
-#define SANDREL_UI_TEST_MAIN(TestClass)                                                                                \
+// The test's own entry point: the program's module start and application object, not QTest's. `platform` runs
+// first, before the application object exists: where a test sets the screens or their ratio.
+#define SANDREL_UI_TEST_MAIN_ON(TestClass, platform)                                                                   \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
+        platform;                                                                                                      \
         sandrel::ui::startModule();                                                                                    \
         sandrel::ui::Application application(argv[0]);                                                                 \
         sandrel::ui::setUpApplication();                                                                               \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }
+#define SANDREL_UI_TEST_MAIN(TestClass) SANDREL_UI_TEST_MAIN_ON(TestClass, static_cast<void>(0))

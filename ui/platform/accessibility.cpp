@@ -12,10 +12,34 @@
 namespace sandrel::ui {
 namespace {
 
-// Qt gives a top-level QWidget the role of a client area; only QMainWindow and QDialog get window roles.
-QAccessibleInterface *mainWindowAccessible(const QString &className, QObject *object)
+// Each factory is installed with the first control that needs it, once: Qt asks every installed factory for
+// every object it makes an accessible object for.
+template<QAccessible::InterfaceFactory factory> void installFactoryOnce()
 {
-    if (className != QLatin1String("TFormSandrel") || !object->isWidgetType())
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// Made again at the next query, by the factories installed since it was made.
+void forgetAccessible(QObject *object)
+{
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+QList<QPointer<QWidget>> &applicationWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// Qt gives a top-level QWidget the role of a client area; only QMainWindow and QDialog get window roles.
+QAccessibleInterface *applicationWindowAccessible(const QString &, QObject *object)
+{
+    if (!object->isWidgetType() || !applicationWindows().contains(static_cast<QWidget *>(object)))
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
 }
@@ -58,6 +82,7 @@ QAccessibleInterface *pressableAccessible(const QString &, QObject *object)
     return new PressableAccessible(static_cast<QWidget *>(object));
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 // A child of no size that a screen reader hears as a notification each time it is shown, with its
 // name as the message. Qt 6.4 has no live regions on Linux, and Orca 43 cannot read the new name or
 // description Qt sends for a control that keeps the focus; a notification that appears it reads.
@@ -87,16 +112,16 @@ QAccessibleInterface *announcerAccessible(const QString &, QObject *object)
         return nullptr;
     return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
 }
+#endif
 
 } // namespace
 
-void installWindowRole()
+void giveWindowRole(QWidget *window)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(mainWindowAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installFactoryOnce<applicationWindowAccessible>();
+    applicationWindows().removeAll(nullptr);
+    applicationWindows().append(window);
+    forgetAccessible(window);
 }
 
 void announceNameChange(QWidget *control)
@@ -107,11 +132,7 @@ void announceNameChange(QWidget *control)
 
 void offerPressAction(QWidget *control, std::function<void()> press)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(pressableAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installFactoryOnce<pressableAccessible>();
     pressHandlers().insert(control, std::move(press));
     // Qt may have made the control's accessible object already, while the window was built; the
     // next query makes it again, with the action.
@@ -139,11 +160,15 @@ void describeWithLines(QWidget *window, const QList<QLabel *> &lines)
 
 void announceRejectedEntry(QWidget *field)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(announcerAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    const QString message = QStringLiteral("Valor no aceptado");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 hands an announcement to the platform's bridge (on Linux, AT-SPI's own announcement), which
+    // a screen reader speaks at once, as the user must hear that the value was not taken.
+    QAccessibleAnnouncementEvent announcement(field, message);
+    announcement.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&announcement);
+#else
+    installFactoryOnce<announcerAccessible>();
     QWidget *window = field->window();
     // Found by name: without a meta-object of its own, the class cannot be found by type.
     auto *announcer = dynamic_cast<Announcer *>(
@@ -152,8 +177,9 @@ void announceRejectedEntry(QWidget *field)
         announcer = new Announcer(window);
     // Shown anew for each rejection, a second one in a row included.
     announcer->hide();
-    announcer->setAccessibleName(QStringLiteral("Valor no aceptado"));
+    announcer->setAccessibleName(message);
     announcer->show();
+#endif
 }
 
 } // namespace sandrel::ui

@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 
 TFormSandrel *FormSandrel = nullptr;
 
@@ -51,8 +52,10 @@ sandrel::TPowerCalculator &PowerCalculator()
 
 TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFormSandrel>())
 {
-    sandrel::ui::installWindowRole();
+    sandrel::ui::giveWindowRole(this);
     m_ui->setupUi(this);
+    m_modeButtons = {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3};
+    m_formulas = {m_ui->Formula1, m_ui->Formula2, m_ui->Formula3};
     // Fixed frame: system menu, minimise and close; no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -94,9 +97,6 @@ void TFormSandrel::showPictures()
         {m_ui->Image4, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
         {m_ui->Image5, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
         {m_ui->Image3, ":/pictures/logo.jpg", ":/pictures/logo@2x.jpg"},
-        {m_ui->Formula1, ":/pictures/formula1.jpg", ":/pictures/formula1@2x.jpg"},
-        {m_ui->Formula2, ":/pictures/formula2.jpg", ":/pictures/formula2@2x.jpg"},
-        {m_ui->Formula3, ":/pictures/formula3.jpg", ":/pictures/formula3@2x.jpg"},
     };
     const qreal ratio = devicePixelRatioF();
     if (ratio == m_picturesRatio)
@@ -105,6 +105,11 @@ void TFormSandrel::showPictures()
     for (const Picture &picture : pictures)
         sandrel::ui::showPicture(picture.control, QString::fromLatin1(picture.file),
                                  QString::fromLatin1(picture.sharpFile));
+    // Formula N shows formulaN.jpg.
+    for (std::size_t index = 0; index < m_formulas.size(); ++index) {
+        const QString file = QStringLiteral(":/pictures/formula%1").arg(index + 1);
+        sandrel::ui::showPicture(m_formulas[index], file + QStringLiteral(".jpg"), file + QStringLiteral("@2x.jpg"));
+    }
 }
 
 void TFormSandrel::showEvent(QShowEvent *event)
@@ -123,14 +128,12 @@ void TFormSandrel::showEvent(QShowEvent *event)
 void TFormSandrel::connectHandlers()
 {
     using sandrel::ui::onEvent;
-    connect(m_ui->BSalir, &QPushButton::clicked, this, [this] { runGuarded([this] { BSalirClick(); }); });
-    connect(m_ui->BNuevosDatos, &QPushButton::clicked, this, [this] { runGuarded([this] { BNuevosDatosClick(); }); });
-    connect(m_ui->Image1, &sandrel::ui::ClickableLabel::clicked, this,
-            [this] { runGuarded([this] { Image1Click(); }); });
-    connect(m_ui->Image1, &sandrel::ui::ClickableLabel::mouseMoved, this,
-            [this] { runGuarded([this] { Image1MouseMove(); }); });
-    onEvent(m_ui->Shape2, QEvent::MouseMove, [this](QEvent &) {
-        runGuarded([this] { Shape2MouseMove(); });
+    connect(m_ui->BSalir, &QPushButton::clicked, this, guarded(&TFormSandrel::BSalirClick));
+    connect(m_ui->BNuevosDatos, &QPushButton::clicked, this, guarded(&TFormSandrel::BNuevosDatosClick));
+    connect(m_ui->Image1, &sandrel::ui::ClickableLabel::clicked, this, guarded(&TFormSandrel::Image1Click));
+    connect(m_ui->Image1, &sandrel::ui::ClickableLabel::mouseMoved, this, guarded(&TFormSandrel::Image1MouseMove));
+    onEvent(m_ui->Shape2, QEvent::MouseMove, [moved = guarded(&TFormSandrel::Shape2MouseMove)](QEvent &) {
+        moved();
         return false;
     });
     for (QPushButton *button : {m_ui->BNuevosDatos, m_ui->BSalir}) {
@@ -143,30 +146,30 @@ void TFormSandrel::connectHandlers()
     }
     connectModeButtons();
     connectFields();
-    sandrel::ui::offerPressAction(m_ui->Image1, [this] { runGuarded([this] { Image1Click(); }); });
+    sandrel::ui::offerPressAction(m_ui->Image1, guarded(&TFormSandrel::Image1Click));
+}
+
+std::function<void()> TFormSandrel::guarded(void (TFormSandrel::*handler)())
+{
+    return [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); };
 }
 
 void TFormSandrel::connectModeButtons()
 {
-    struct ModeButton
-    {
-        QRadioButton *button;
-        void (TFormSandrel::*click)();
-    };
-    const ModeButton modeButtons[] = {
-        {m_ui->RadioButton1, &TFormSandrel::RadioButton1Click},
-        {m_ui->RadioButton2, &TFormSandrel::RadioButton2Click},
-        {m_ui->RadioButton3, &TFormSandrel::RadioButton3Click},
-    };
-    for (const ModeButton &mode : modeButtons) {
-        sandrel::ui::onEvent(mode.button, QEvent::KeyPress, [this, button = mode.button](QEvent &event) {
+    // The handler of each mode button, in the buttons' order.
+    using Click = void (TFormSandrel::*)();
+    const std::array<Click, kModes> clicks = {&TFormSandrel::RadioButton1Click, &TFormSandrel::RadioButton2Click,
+                                              &TFormSandrel::RadioButton3Click};
+    for (std::size_t index = 0; index < kModes; ++index) {
+        QRadioButton *button = m_modeButtons[index];
+        sandrel::ui::onEvent(button, QEvent::KeyPress, [this, button](QEvent &event) {
             return moveAmongModeButtons(button, static_cast<QKeyEvent &>(event));
         });
         // toggled, not clicked: a mode button's handler runs when it becomes checked, by mouse,
         // keyboard or code, and not when the checked button is clicked again.
-        connect(mode.button, &QRadioButton::toggled, this, [this, click = mode.click] {
+        connect(button, &QRadioButton::toggled, this, [this, click = guarded(clicks[index])] {
             keepTabStopOnCheckedModeButton();
-            runGuarded([this, click] { (this->*click)(); });
+            click();
         });
     }
     keepTabStopOnCheckedModeButton();
@@ -202,20 +205,19 @@ void TFormSandrel::connectFields()
 void TFormSandrel::keepTabStopOnCheckedModeButton()
 {
     // Tab and Shift+Tab reach the checked mode button only; the others still take a click.
-    for (QRadioButton *button : {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3})
+    for (QRadioButton *button : m_modeButtons)
         button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 bool TFormSandrel::moveAmongModeButtons(QRadioButton *from, const QKeyEvent &key)
 {
-    // The arrow keys move to the next or previous mode button, round the three, and check it. The
+    // The arrow keys move to the next or previous mode button, round them all, and check it. The
     // focus goes there first, so that the mode's reset, which puts the focus in the first field, has
     // the last word; Qt's own arrow handling would move the focus after checking.
-    QRadioButton *const buttons[] = {m_ui->RadioButton1, m_ui->RadioButton2, m_ui->RadioButton3};
-    const auto current = std::find(std::begin(buttons), std::end(buttons), from);
-    if (current == std::end(buttons) || key.modifiers() != Qt::NoModifier)
+    const auto current = std::find(m_modeButtons.begin(), m_modeButtons.end(), from);
+    if (current == m_modeButtons.end() || key.modifiers() != Qt::NoModifier)
         return false;
-    int step = 0;
+    std::size_t step = 0;
     switch (key.key()) {
     case Qt::Key_Down:
     case Qt::Key_Right:
@@ -223,12 +225,13 @@ bool TFormSandrel::moveAmongModeButtons(QRadioButton *from, const QKeyEvent &key
         break;
     case Qt::Key_Up:
     case Qt::Key_Left:
-        step = 2;
+        step = kModes - 1; // one back, round the ring
         break;
     default:
         return false;
     }
-    QRadioButton *next = buttons[(std::distance(std::begin(buttons), current) + step) % 3];
+    const auto position = static_cast<std::size_t>(std::distance(m_modeButtons.begin(), current));
+    QRadioButton *next = m_modeButtons[(position + step) % kModes];
     next->setFocus(Qt::TabFocusReason);
     next->setChecked(true);
     return true;
@@ -279,22 +282,25 @@ void TFormSandrel::Image1Click()
 
 void TFormSandrel::FormCreate()
 {
-    m_ui->Formula1->setVisible(true);
-    m_ui->Formula2->setVisible(false);
-    m_ui->Formula3->setVisible(false);
+    // The first mode's formula, alone.
+    for (QLabel *formula : m_formulas)
+        formula->setVisible(formula == m_formulas.front());
 }
 
 void TFormSandrel::Image1MouseMove()
 {
-    QPalette palette = m_ui->LabelAcercaDe->palette();
-    palette.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ToolTipBase));
-    m_ui->LabelAcercaDe->setPalette(palette);
+    showMarkColour(QApplication::palette().color(QPalette::ToolTipBase));
 }
 
 void TFormSandrel::Shape2MouseMove()
 {
+    showMarkColour(Qt::black);
+}
+
+void TFormSandrel::showMarkColour(const QColor &colour)
+{
     QPalette palette = m_ui->LabelAcercaDe->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::WindowText, colour);
     m_ui->LabelAcercaDe->setPalette(palette);
 }
 
@@ -303,19 +309,19 @@ TFormSandrel::TextControl TFormSandrel::textControl(sandrel::ViewTarget target) 
     using sandrel::ViewTarget;
     switch (target) {
     case ViewTarget::FirstField:
-        return {m_ui->Edit1, nullptr, false};
+        return {.field = m_ui->Edit1};
     case ViewTarget::SecondField:
-        return {m_ui->Edit2, nullptr, false};
+        return {.field = m_ui->Edit2};
     case ViewTarget::FirstQuantityLabel:
-        return {nullptr, m_ui->Label1, false};
+        return {.label = m_ui->Label1};
     case ViewTarget::SecondQuantityLabel:
-        return {nullptr, m_ui->Label2, false};
+        return {.label = m_ui->Label2};
     case ViewTarget::PowerQuantityLabel:
-        return {nullptr, m_ui->Label3, false};
+        return {.label = m_ui->Label3};
     case ViewTarget::ResultLabel:
-        return {nullptr, m_ui->LabelResultado, true};
+        return {.label = m_ui->LabelResultado, .announceUnchanged = true, .describedButton = m_ui->BNuevosDatos};
     case ViewTarget::PercentLabel:
-        return {nullptr, m_ui->LabelBar, true};
+        return {.label = m_ui->LabelBar, .announceUnchanged = true};
     case ViewTarget::NewDataButton:
         return {};
     }
@@ -331,9 +337,8 @@ void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
         // Shown from its start, as a field written by the program is: a long echo shows its digits.
         control.field->setCursorPosition(0);
     }
-    if (target == sandrel::ViewTarget::ResultLabel)
-        // Heard when the focus lands on the button that follows every calculation.
-        sandrel::ui::describeWithResult(m_ui->BNuevosDatos, m_ui->Label3->text(), shown);
+    if (control.describedButton != nullptr)
+        sandrel::ui::describeWithResult(control.describedButton, m_ui->Label3->text(), shown);
     if (control.label == nullptr)
         return;
     const bool changed = control.label->text() != shown;
@@ -343,7 +348,7 @@ void TFormSandrel::ShowText(sandrel::ViewTarget target, const std::string &text)
     // A quantity label names its field (its buddy in the description): the field's name changes too.
     if (changed && control.label->buddy() != nullptr)
         sandrel::ui::announceNameChange(control.label->buddy());
-    if (!changed && control.announceAlways)
+    if (!changed && control.announceUnchanged)
         sandrel::ui::announceNameChange(control.label);
 }
 
@@ -354,9 +359,9 @@ void TFormSandrel::ShowProgress(int position)
 
 void TFormSandrel::ShowFormula(int picture, bool shown)
 {
-    QLabel *const formulas[] = {m_ui->Formula1, m_ui->Formula2, m_ui->Formula3};
-    if (picture >= 1 && picture <= 3)
-        formulas[picture - 1]->setVisible(shown);
+    // Pictures count from 1, in the order of the modes.
+    if (picture >= 1 && static_cast<std::size_t>(picture) <= m_formulas.size())
+        m_formulas[static_cast<std::size_t>(picture) - 1]->setVisible(shown);
 }
 
 void TFormSandrel::MoveFocus(sandrel::ViewTarget target)

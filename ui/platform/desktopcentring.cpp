@@ -21,6 +21,12 @@ namespace {
 constexpr int kMappedCheckInterval = 500; // ms
 constexpr int kMappedChecks = 6;
 
+// A frame of no size is no frame at all: no window manager yet, and one that starts later adds its own.
+bool isKnownFrame(const std::optional<QMargins> &frame)
+{
+    return frame.has_value() && !frame->isNull();
+}
+
 class FirstShowingPlacement : public QObject
 {
 public:
@@ -40,14 +46,15 @@ protected:
             // Sent before the native window is mapped: the window manager is asked for the frame it
             // will add, and the window is mapped where its frame is centred. Right on the first frame;
             // nothing moves afterwards.
-            if (!m_placed) {
-                m_placed = true;
+            if (m_phase == Phase::BeforeFirstShowing) {
                 const std::optional<QMargins> frame = requestFrameExtents(m_window);
-                // No frame at all: no window manager yet, and one that starts later adds its own.
-                m_frameKnown = frame.has_value() && !frame->isNull();
                 place(frame.value_or(QMargins()));
-                if (!m_frameKnown)
+                if (isKnownFrame(frame)) {
+                    m_phase = Phase::Placed;
+                } else {
+                    m_phase = Phase::AwaitingFrame;
                     m_watcher = watchFrameExtents(m_window, [this] { placeWithCurrentFrame(); });
+                }
                 m_mappedChecksLeft = kMappedChecks;
                 m_mappedCheck.start();
             }
@@ -57,12 +64,12 @@ protected:
             // A window manager that did not answer in time, or started after the window was shown,
             // frames the window once it is mapped: centred once with that frame, before the user has
             // had a chance to move the window.
-            if (m_placed)
-                placeWithCurrentFrame();
+            placeWithCurrentFrame();
             break;
         case QEvent::Hide:
-            m_frameKnown = true;
-            m_watcher.reset();
+            // Once the user has seen the window where it was, it stays there.
+            if (m_phase == Phase::AwaitingFrame)
+                settle();
             m_mappedCheck.stop();
             break;
         default:
@@ -82,26 +89,30 @@ private:
             return;
         // The window manager that now runs is asked for its frame again, as at the first showing.
         const std::optional<QMargins> frame = requestFrameExtents(m_window);
-        if (frame.has_value() && !frame->isNull()) {
-            m_frameKnown = true;
-            m_watcher.reset();
-        }
+        if (isKnownFrame(frame))
+            settle();
         place(frame.value_or(QMargins()));
         mapNativeWindowAgain(m_window);
     }
 
     void placeWithCurrentFrame()
     {
-        if (m_frameKnown)
+        if (m_phase != Phase::AwaitingFrame)
             return;
         const std::optional<QMargins> frame = currentFrameExtents(m_window);
-        if (frame.has_value() && !frame->isNull()) {
-            m_frameKnown = true;
+        if (isKnownFrame(frame)) {
+            settle();
             place(*frame);
-            // This may run from the watcher's own call.
-            if (m_watcher)
-                m_watcher.release()->deleteLater();
         }
+    }
+
+    // The frame is known, or no longer matters: the window is not placed again for it.
+    void settle()
+    {
+        m_phase = Phase::Placed;
+        // This may run from the watcher's own call.
+        if (m_watcher)
+            m_watcher.release()->deleteLater();
     }
 
     void place(const QMargins &frame)
@@ -119,10 +130,15 @@ private:
         m_window->setGeometry(QRect(corner + QPoint(margins.left(), margins.top()), m_window->size()));
     }
 
+    enum class Phase {
+        BeforeFirstShowing, // nothing known yet, nothing placed
+        AwaitingFrame,      // centred without a frame; placed once more when the window manager frames it
+        Placed,             // centred with its frame, or left where the user has seen it
+    };
+
     QWidget *m_window;
-    bool m_placed = false;
-    bool m_frameKnown = true;
-    std::unique_ptr<QObject> m_watcher; // the window manager's frame, while it is not known yet
+    Phase m_phase = Phase::BeforeFirstShowing;
+    std::unique_ptr<QObject> m_watcher; // the window manager's frame, while the phase awaits it
     QTimer m_mappedCheck;
     int m_mappedChecksLeft = 0;
 };

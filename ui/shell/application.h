@@ -52,7 +52,6 @@ public:
     }
     // Closing the main window by any route ends the event loop with exit code 0.
     void setMainForm(QWidget *form) { m_mainForm = form; }
-    QWidget *mainForm() const { return m_mainForm; }
     // Shows the main window and runs the event loop until the main window closes.
     int run();
 

@@ -13,9 +13,8 @@ class QWidget;
 
 namespace sandrel::ui {
 
-// Screen readers present the main window as an application window (a frame), not as a plain pane.
-// Installed once, before the window is first queried.
-void installWindowRole();
+// Screen readers present `window`, a top-level QWidget, as an application window (a frame), not as a plain pane.
+void giveWindowRole(QWidget *window);
 
 // Tells assistive technology that the control's accessible name has changed.
 void announceNameChange(QWidget *control);

@@ -6,8 +6,11 @@
 
 #include <QWidget>
 
+#include <array>
+#include <functional>
 #include <memory>
 
+class QColor;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -48,16 +51,23 @@ private:
     void Image1MouseMove();
     void Shape2MouseMove();
 
-    // Where a text target shows its text: a field, or a label that announces itself when asked to.
+    // Where a text target shows its text, and how the user hears of it: a field, or a label fitted to its
+    // text that announces a change.
     struct TextControl
     {
         QLineEdit *field = nullptr;
         QLabel *label = nullptr;
         // A new calculation with the same outcome is news to the user all the same.
-        bool announceAlways = false;
+        bool announceUnchanged = false;
+        // The button whose description carries the text, so that it is heard when the focus lands there
+        // after every calculation.
+        QWidget *describedButton = nullptr;
     };
     TextControl textControl(sandrel::ViewTarget target) const;
 
+    // The handler run through the error guard, as every entry from Qt into the program's code is.
+    std::function<void()> guarded(void (TFormSandrel::*handler)());
+    void showMarkColour(const QColor &colour);
     void connectHandlers();
     void connectModeButtons();
     void connectFields();
@@ -66,6 +76,10 @@ private:
     void showPictures();
 
     std::unique_ptr<Ui::TFormSandrel> m_ui;
+    // The mode buttons and their formula pictures, in the order of the modes 1, 2 and 3.
+    static constexpr std::size_t kModes = 3;
+    std::array<QRadioButton *, kModes> m_modeButtons{};
+    std::array<QLabel *, kModes> m_formulas{};
     // The device pixel ratio the pictures were taken for.
     qreal m_picturesRatio = 0.0;
     bool m_followsScreen = false;

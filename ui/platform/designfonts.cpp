@@ -1,9 +1,10 @@
 #include "designfonts.h"
 
+#include "qtplatformlayer.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QWidget>
-#include <qpa/qplatformfontdatabase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,7 +54,7 @@ void substituteDesignFonts()
         // fallback for the missing family, once per family and style: most of the fonts' share of the
         // start-up time.
         if (standIn != design.standIns.end())
-            QPlatformFontDatabase::registerAliasToFontFamily(*standIn, design.family);
+            registerFontFamilyAlias(*standIn, design.family);
         else
             QFont::insertSubstitutions(design.family, design.standIns);
     }
