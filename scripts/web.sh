@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Sandrel as a web page.
+#   bash scripts/web.sh                 builds the site into build-web/site/
+#   bash scripts/web.sh --serve [PORT]  builds it and serves it on 127.0.0.1 (port 8016 unless given)
+#   bash scripts/web.sh --test          builds it and runs the browser tests in Chromium
+# Installs what it needs from Debian (scripts/packages/web.txt) when it is missing.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build-web"
+site="$build/site"
+
+install_packages() {
+    local missing=() name
+    while read -r name; do
+        name=${name%%#*}
+        name=${name//[[:space:]]/}
+        [[ -n $name ]] || continue
+        dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' || missing+=("$name")
+    done <"$root/scripts/packages/web.txt"
+    ((${#missing[@]} == 0)) && return 0
+    # A node from elsewhere (as on some build machines) already brings npm: keep it.
+    if command -v npm >/dev/null; then
+        local kept=()
+        for name in "${missing[@]}"; do
+            [[ $name == npm || $name == nodejs ]] || kept+=("$name")
+        done
+        missing=("${kept[@]}")
+        ((${#missing[@]} == 0)) && return 0
+    fi
+    if ((EUID != 0)); then
+        echo "web.sh: missing Debian packages: ${missing[*]} (run as root to install them)" >&2
+        exit 1
+    fi
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_site() {
+    # emcc's optimizer finds acorn through Debian's node module folder.
+    export NODE_PATH=/usr/share/nodejs
+    local stub=OFF
+    # Until the core computes without the x87 extended format, the page is built against a stand-in.
+    if grep -q 'must be that format' "$root/calc/extended.h" 2>/dev/null; then
+        echo "web.sh: the core still needs the x87 extended format; building the page against its stand-in" >&2
+        stub=ON
+    fi
+    emcmake cmake -S "$root/web" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DSANDREL_WEB_STUB="$stub" >/dev/null
+    cmake --build "$build/wasm" --parallel 2
+    /usr/bin/python3 "$root/web/build_site.py" "$root" "$build/wasm" "$site"
+    echo "web.sh: site in $site"
+}
+
+run_tests() {
+    local tests="$root/tests/web"
+    if [[ ! -d $tests/node_modules ]] || [[ $tests/package-lock.json -nt $tests/node_modules ]]; then
+        (cd "$tests" && npm ci --no-audit --no-fund)
+    fi
+    (cd "$tests" && SANDREL_SITE="$site" SANDREL_ROOT="$root" node --test --test-concurrency=1 ./*.test.mjs)
+}
+
+install_packages
+case "${1:-}" in
+"")
+    build_site
+    ;;
+--serve)
+    build_site
+    exec /usr/bin/python3 "$root/web/serve.py" "$site" "${2:-8016}"
+    ;;
+--test)
+    build_site
+    run_tests
+    ;;
+*)
+    echo "usage: bash scripts/web.sh [--serve [PORT] | --test]" >&2
+    exit 2
+    ;;
+esac
