@@ -139,11 +139,11 @@ void TPowerCalculator::ConfirmSecond(std::string_view text)
     view().MoveFocus(ViewTarget::NewDataButton);
 }
 
-long double TPowerCalculator::computePower() const
+Extended TPowerCalculator::computePower() const
 {
     // Whatever the first field last stored, accepted or not; the progress is not consulted.
-    const long double first = m_firstValue;
-    const long double second = m_secondValue;
+    const Extended first = Extended::fromDouble(m_firstValue);
+    const Extended second = Extended::fromDouble(m_secondValue);
     switch (m_mode) {
     case 1:
         return checkedMultiply(first, second);

@@ -1,6 +1,7 @@
 // The power calculator: the program's state and every decision about what the window shows.
 #pragma once
 
+#include "extended.h"
 #include "power.h"
 
 #include <string>
@@ -75,7 +76,7 @@ private:
     bool confirmValue(double &value, ViewTarget field, std::string_view text, const char *suffix);
     const char *suffix(EntryField field) const;
     void showProgress(int progress);
-    long double computePower() const;
+    Extended computePower() const;
 
     TCalculatorView *m_view = nullptr;
     MathErrorReport m_report;

@@ -7,11 +7,6 @@
 namespace sandrel {
 namespace {
 
-bool isZeroTimesInfinity(long double a, long double b)
-{
-    return (a == 0 && std::isinf(b)) || (std::isinf(a) && b == 0);
-}
-
 void requireOrdered(double a, double b)
 {
     if (std::isnan(a) || std::isnan(b))
@@ -20,30 +15,37 @@ void requireOrdered(double a, double b)
 
 } // namespace
 
-long double checkedMultiply(long double a, long double b)
+Extended checkedMultiply(Extended a, Extended b)
 {
-    if (isZeroTimesInfinity(a, b))
+    // A quiet NaN operand is no fault: it gives a NaN, which the result's comparison then rejects.
+    ExtendedSignals signals;
+    const Extended product = Extended::multiply(a, b, signals);
+    if (signals.invalid)
         throw EInvalidOp();
-    return a * b;
+    return product;
 }
 
-long double checkedDivide(long double a, long double b)
+Extended checkedDivide(Extended a, Extended b)
 {
-    if ((a == 0 && b == 0) || (std::isinf(a) && std::isinf(b)))
+    ExtendedSignals signals;
+    const Extended quotient = Extended::divide(a, b, signals);
+    if (signals.invalid)
         throw EInvalidOp();
-    if (b == 0 && std::isfinite(a))
+    if (signals.zeroDivide)
         throw EZeroDivide();
-    return a / b;
+    return quotient;
 }
 
-double storeAsDouble(long double x)
+double storeAsDouble(Extended x)
 {
-    const auto stored = static_cast<double>(x);
-    if (std::isinf(stored) && std::isfinite(x))
+    ExtendedSignals signals;
+    const double stored = x.toDouble(signals);
+    if (signals.overflow)
         throw EOverflow();
     return stored;
 }
 
+// The comparisons are of doubles, which every processor compares alike.
 bool orderedGreater(double a, double b)
 {
     requireOrdered(a, b);

@@ -1,5 +1,6 @@
 // Writing numbers as text: the decimal digits of a double and the three layouts.
 #include "formatvalue.h"
+#include "exactdigits.h"
 #include "extended.h"
 
 #include <algorithm>
@@ -22,6 +23,32 @@ constexpr int kUnboundedDecimals = 9999;
 // Sign, 18 digits, point, "e-", three exponent digits: 1 + 18 + 1 + 2 + 3 = 25.
 constexpr int kScientificBufferSize = 32;
 
+// The 18 significant digits of a finite, non-zero, positive value, and the decimal exponent of the
+// first one. std::to_chars gives them fastest; a standard library without its floating-point form
+// (libc++ 13) takes the exact integer route, which gives the same digits.
+int firstDigits(double value, char (&digits)[DecimalDigits::kMaxDigits])
+{
+#if defined(__cpp_lib_to_chars) && !defined(SANDREL_EXACT_DIGITS)
+    // "d.ddddddddddddddddde[+-]xx": the digits, then the exponent of the first one.
+    char buffer[kScientificBufferSize];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                         DecimalDigits::kMaxDigits - 1);
+    digits[0] = buffer[0];
+    std::memcpy(digits + 1, buffer + 2, DecimalDigits::kMaxDigits - 1);
+    int decimalExponent = 0;
+    const char *exponentText = buffer + DecimalDigits::kMaxDigits + 2; // past "e"
+    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), end, decimalExponent);
+    return decimalExponent;
+#else
+    static_assert(ScientificDigits::kDigits == DecimalDigits::kMaxDigits);
+    const ScientificDigits exact = exactScientificDigits(value);
+    std::uint64_t rest = exact.digits;
+    for (int i = DecimalDigits::kMaxDigits - 1; i >= 0; --i, rest /= 10)
+        digits[i] = static_cast<char>('0' + rest % 10);
+    return exact.exponent;
+#endif
+}
+
 } // namespace
 
 DecimalDigits ToDecimalDigits(double value, int precision, int decimals)
@@ -39,20 +66,10 @@ DecimalDigits ToDecimalDigits(double value, int precision, int decimals)
     if (value == 0)
         return result;
 
-    // to_chars starts from the exact binary value and rounds it to 18 significant digits, ties to
-    // even, carrying into the exponent when the digits round up to 10^18.
-    char buffer[kScientificBufferSize];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                         std::chars_format::scientific, DecimalDigits::kMaxDigits - 1);
-    // "d.ddddddddddddddddde[+-]xx": the digits, then the exponent of the first one.
+    // The first 18 digits of the exact binary value, rounded to nearest with ties to even, carrying
+    // into the exponent when they round up to 10^18.
     char digits[DecimalDigits::kMaxDigits];
-    digits[0] = buffer[0];
-    std::memcpy(digits + 1, buffer + 2, DecimalDigits::kMaxDigits - 1);
-    int decimalExponent = 0;
-    const char *exponentText = buffer + DecimalDigits::kMaxDigits + 2; // past "e"
-    std::from_chars(exponentText + (*exponentText == '+' ? 1 : 0), end, decimalExponent);
-    int e = decimalExponent + 1; // 10^(e-1) <= |value| < 10^e
-
+    int e = firstDigits(std::fabs(value), digits) + 1; // 10^(e-1) <= |value| < 10^e
     int n = e + decimals;
     if (n < 0)
         return result;

@@ -8,15 +8,16 @@
 namespace sandrel {
 namespace {
 
-// Below this magnitude x*x is computed directly: 2^-256 <= |x| < 2^256 squares without leaving the
-// extended range by far. Outside it the square is computed as e^(2 ln|x|).
-constexpr long double kDirectSquareLow = 0x1p-256L;
-constexpr long double kDirectSquareHigh = 0x1p+256L;
-
-// 2 ln|x| at or beyond +-709.78125 (45426/64) is out of range. The runtime compares the leading 16
-// bits of the significand with 0xB172 for magnitudes in [512, 1024); for those magnitudes the leading
-// 16 bits are floor(|t| * 64), so that test is exactly |t| >= 45426/64 and is written as such here.
-constexpr long double kLogLimit = 45426.0L / 64.0L;
+// The runtime squares 2^-256 <= |x| < 2^256 directly, and computes e^(2 ln|x|) outside that range.
+//
+// 2 ln|x| at or beyond +-709.78125 (45426/64) is out of range: the runtime compares the leading 16
+// bits of the significand of 2 ln|x| with 0xB172, and for magnitudes in [512, 1024) those bits are
+// floor(|t| * 64), so that test is exactly |t| >= 45426/64. 2 ln|x| is increasing in |x|, so the test
+// is a pair of limits on the double itself: these are the first doubles, from 1 outwards, whose
+// 2 ln|x| reaches +709.78125 and -709.78125, that is the doubles next to e^(+-354.890625). With
+// them the branch is decided exactly, without computing a logarithm.
+constexpr double kOverflowBase = 0x1.ffa029b2111a6p+511;  // ~ 1.3407e154: from here on, a report
+constexpr double kUnderflowBase = 0x1.002ff420d5e0dp-512; // ~ 7.4657e-155: up to here, +0
 
 void reportOverflow(const MathErrorReport &report)
 {
@@ -28,27 +29,30 @@ void reportOverflow(const MathErrorReport &report)
 
 } // namespace
 
-long double PowerSquare(double x, const MathErrorReport &report)
+Extended PowerSquare(double x, const MathErrorReport &report)
 {
-    constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
     if (!std::isfinite(x)) {
         reportOverflow(report);
-        return kInfinity;
+        return Extended::infinity();
     }
-    const long double magnitude = std::fabs(static_cast<long double>(x));
+    const double magnitude = std::fabs(x);
     if (magnitude < std::numeric_limits<double>::min()) // zero or subnormal
-        return +0.0L;
-    if (magnitude >= kDirectSquareLow && magnitude < kDirectSquareHigh)
-        return magnitude * magnitude;
-
-    const long double twiceLog = 2.0L * std::log(magnitude);
-    if (twiceLog >= kLogLimit) {
+        return {};
+    if (magnitude >= kOverflowBase) {
         reportOverflow(report);
-        return kInfinity;
+        return Extended::infinity();
     }
-    if (twiceLog <= -kLogLimit) // underflow: passed over silently
-        return +0.0L;
-    return std::exp(twiceLog);
+    if (magnitude <= kUnderflowBase) // underflow: passed over silently
+        return {};
+    // Between the limits the square is x * x rounded once to the extended format, inside 2^+-256 as
+    // the runtime computes it and outside as well, where the runtime's e^(2 ln|x|) is not defined to
+    // its last bit: its value depends on the logarithm and exponential of a particular C library,
+    // and glibc's lie up to some 730 extended units in the last place from x * x. The correctly
+    // rounded square is the value that formula stands for, it is the same on every processor, and
+    // it keeps the result monotonic in |x| across the 2^256 seam. In that band about one stored
+    // result in twelve differs in its last bit from what the x87 and glibc gave.
+    const Extended base = Extended::fromDouble(magnitude);
+    return base * base;
 }
 
 } // namespace sandrel

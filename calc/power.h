@@ -1,6 +1,8 @@
 // The power function of the runtime, as the calculator uses it: squares with exponent 2.0.
 #pragma once
 
+#include "extended.h"
+
 #include <functional>
 #include <string>
 
@@ -11,6 +13,6 @@ using MathErrorReport = std::function<void(const std::string &text)>;
 
 // x raised to 2.0, in the extended format. A square beyond the range of a double is reported
 // through `report` and gives +infinity; a square too small gives +0 without a report.
-long double PowerSquare(double x, const MathErrorReport &report);
+Extended PowerSquare(double x, const MathErrorReport &report);
 
 } // namespace sandrel

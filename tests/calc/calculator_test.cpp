@@ -1,4 +1,5 @@
 #include "calculator.h"
+#include "extendedvalue.h"
 #include "faultrules.h"
 #include "faults.h"
 #include "recordingview.h"
@@ -354,24 +355,26 @@ TEST_F(Calculator, AFaultLeavesTheEarlierStateAndTheNextEntryWorks)
 
 TEST(FaultRules, StoringOverflowsOnlyWhereRoundingPassesTheLargestDouble)
 {
+    using sandrel::testing::toExtended;
     const long double largest = DBL_MAX;
     const long double halfway = 0x1p+1024L - 0x1p+970L; // rounds up to 2^1024
-    EXPECT_EQ(sandrel::storeAsDouble(halfway - 0x1p+960L), DBL_MAX);
-    EXPECT_EQ(sandrel::storeAsDouble(largest), DBL_MAX);
-    EXPECT_THROW(sandrel::storeAsDouble(halfway), sandrel::EOverflow);
-    EXPECT_THROW(sandrel::storeAsDouble(-halfway), sandrel::EOverflow);
-    EXPECT_EQ(sandrel::storeAsDouble(-INFINITY), -INFINITY);
-    EXPECT_EQ(sandrel::storeAsDouble(0x1p-1100L), 0.0); // underflow is silent
+    EXPECT_EQ(sandrel::storeAsDouble(toExtended(halfway - 0x1p+960L)), DBL_MAX);
+    EXPECT_EQ(sandrel::storeAsDouble(toExtended(largest)), DBL_MAX);
+    EXPECT_THROW(sandrel::storeAsDouble(toExtended(halfway)), sandrel::EOverflow);
+    EXPECT_THROW(sandrel::storeAsDouble(toExtended(-halfway)), sandrel::EOverflow);
+    EXPECT_EQ(sandrel::storeAsDouble(toExtended(-INFINITY)), -INFINITY);
+    EXPECT_EQ(sandrel::storeAsDouble(toExtended(0x1p-1100L)), 0.0); // underflow is silent
 }
 
 TEST(FaultRules, DivisionFaultsFollowIeeeInvalidAndZeroDivide)
 {
-    EXPECT_THROW(sandrel::checkedDivide(0.0L, 0.0L), sandrel::EInvalidOp);
-    EXPECT_THROW(sandrel::checkedDivide(INFINITY, -INFINITY), sandrel::EInvalidOp);
-    EXPECT_THROW(sandrel::checkedDivide(1.0L, 0.0L), sandrel::EZeroDivide);
-    EXPECT_EQ(sandrel::checkedDivide(INFINITY, 0.0L), INFINITY);
-    EXPECT_THROW(sandrel::checkedMultiply(-0.0L, INFINITY), sandrel::EInvalidOp);
-    EXPECT_TRUE(std::isnan(sandrel::checkedMultiply(NAN, INFINITY)));
+    const auto x = [](double d) { return sandrel::Extended::fromDouble(d); };
+    EXPECT_THROW(sandrel::checkedDivide(x(0.0), x(0.0)), sandrel::EInvalidOp);
+    EXPECT_THROW(sandrel::checkedDivide(x(INFINITY), x(-INFINITY)), sandrel::EInvalidOp);
+    EXPECT_THROW(sandrel::checkedDivide(x(1.0), x(0.0)), sandrel::EZeroDivide);
+    EXPECT_EQ(sandrel::checkedDivide(x(INFINITY), x(0.0)), x(INFINITY));
+    EXPECT_THROW(sandrel::checkedMultiply(x(-0.0), x(INFINITY)), sandrel::EInvalidOp);
+    EXPECT_TRUE(sandrel::checkedMultiply(x(NAN), x(INFINITY)).isNaN());
 }
 
 } // namespace

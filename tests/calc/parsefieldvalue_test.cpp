@@ -4,6 +4,7 @@
 #include "poweroften.h"
 
 #include "casename.h"
+#include "extendedvalue.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +32,8 @@ std::string hex(double d)
     return buffer;
 }
 
-std::string extendedHex(long double x)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%La", x);
-    return buffer;
-}
+using sandrel::testing::extendedHex;
+using sandrel::testing::toExtended;
 
 // Bit-exact comparison: tells +0 from -0 and compares NaNs by their bits.
 #define EXPECT_SAME_DOUBLE(actual, expected)                                                                           \
@@ -132,23 +129,25 @@ TEST(ExtendedPowerOfTen, IsExactUpToTenToThe27)
     std::uint64_t powerOfFive = 1;
     for (int k = 0; k <= 27; ++k, powerOfFive *= 5) {
         const long double exact = std::ldexp(static_cast<long double>(powerOfFive), k);
-        EXPECT_EQ(sandrel::ExtendedPowerOfTen(static_cast<unsigned>(k)), exact) << "10^" << k;
+        EXPECT_EQ(sandrel::ExtendedPowerOfTen(static_cast<unsigned>(k)), toExtended(exact)) << "10^" << k;
     }
 }
 
 TEST(ExtendedPowerOfTen, EveryFactorIsTheNearestExtendedValue)
 {
     // 10^(8 * 2^i) is built from its factor alone; the C library's strtold rounds correctly.
+    if (std::numeric_limits<long double>::digits != sandrel::Extended::kSignificandBits)
+        GTEST_SKIP() << "strtold rounds to the x87 format only where long double is that format";
     for (unsigned k = 8; k <= 4096; k *= 2) {
         const std::string text = "1e" + std::to_string(k);
         const long double nearest = std::strtold(text.c_str(), nullptr);
-        EXPECT_EQ(sandrel::ExtendedPowerOfTen(k), nearest)
+        EXPECT_TRUE(sandrel::ExtendedPowerOfTen(k).identical(toExtended(nearest)))
             << "10^" << k << ": got " << extendedHex(sandrel::ExtendedPowerOfTen(k)) << ", want "
-            << extendedHex(nearest);
+            << extendedHex(toExtended(nearest));
     }
     // Beyond the largest decimal exponent of a finite extended value the power is infinite.
-    EXPECT_TRUE(std::isfinite(sandrel::ExtendedPowerOfTen(4932)));
-    EXPECT_EQ(sandrel::ExtendedPowerOfTen(4933), std::numeric_limits<long double>::infinity());
+    EXPECT_TRUE(sandrel::ExtendedPowerOfTen(4932).isFinite());
+    EXPECT_TRUE(sandrel::ExtendedPowerOfTen(4933).identical(sandrel::Extended::infinity()));
 }
 
 TEST(ParseFieldValue, ScalesByPowersOfTenToTheLastBit)
