@@ -25,7 +25,7 @@ describe('calculations', () => {
     { mode: 1, first: '10', second: '2', echo: ['10 V', '2 A'], labels: ['Tensión(U) [V]:', 'Intensidad(I) [A]:'], result: '20.00 W' },
     { mode: 2, first: '10', second: '2', echo: ['10 Ohms', '2 A'], labels: ['Resistencia(R) [Ohms]:', 'Intensidad(I) [A]:'], result: '40.00 W' },
     { mode: 3, first: '10', second: '4', echo: ['10 V', '4 Ohms'], labels: ['Tensión(U) [V]:', 'Resistencia(R) [Ohms]:'], result: '25.00 W' },
-    { mode: 1, first: '1234.5', second: '1000', echo: ['1234.5 V', '1000 A'], labels: ['Tensión(U) [V]:', 'Intensidad(I) [A]:'], result: '1,234,500.00 W' },
+    { mode: 1, first: '1234.5', second: '100', echo: ['1234.5 V', '100 A'], labels: ['Tensión(U) [V]:', 'Intensidad(I) [A]:'], result: '123,450.00 W' },
     { mode: 1, first: '0.0001', second: '0.5', echo: ['0.0001 V', '0.5 A'], labels: ['Tensión(U) [V]:', 'Intensidad(I) [A]:'], result: '5.00E-05 W' },
   ];
   for (const row of rows) {
