@@ -59,7 +59,7 @@ export async function openPage(browser, url, contextOptions = {}) {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
   });
   await page.goto(url);
-  await page.waitForSelector('html[data-ready]');
+  await waitFor(page, () => document.documentElement.dataset.ready === 'true');
   return { context, page, problems };
 }
 
@@ -121,4 +121,15 @@ export async function accept(page) {
   const focusedAccept = await page.evaluate(() => document.activeElement?.classList.contains('accept'));
   if (!focusedAccept) throw new Error('the open box does not have its button focused');
   await page.keyboard.press('Enter');
+}
+
+// Waits until fn (run in the page) returns true. Playwright's waitForFunction evaluates a string in
+// the page, which the page's Content-Security-Policy rightly forbids; this polls from outside.
+export async function waitFor(page, fn, timeout = 5000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    if (await page.evaluate(fn)) return;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
+    await new Promise((resolve) => setTimeout(resolve, 15));
+  }
 }

@@ -2,7 +2,7 @@
 // entries, the focus road, the tab order, the accelerators and ESC.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launch, openPage, windowState, confirm, chooseMode, focused } from './harness.mjs';
+import { startServer, launch, openPage, windowState, confirm, chooseMode, focused, waitFor } from './harness.mjs';
 
 let server;
 let browser;
@@ -177,7 +177,7 @@ describe('keys', () => {
       assert.equal(await page.isVisible('#Ended'), true);
       assert.equal(await focused(page), 'Restart');
       await page.keyboard.press('Enter');
-      await page.waitForSelector('html[data-ready]');
+      await waitFor(page, () => document.documentElement.dataset.ready === 'true');
       assert.equal(await focused(page), 'Edit1');
       await context.close();
     });

@@ -55,13 +55,13 @@ function openModal(dialog, onOpen) {
 }
 
 function closeModal(dialog) {
+  // Chromium gives the focus back itself when a dialog closes; either way a field that gets it back
+  // keeps its text unselected, as after a box on the desktop.
+  restoringFocus = true;
   dialog.close();
   const previous = focusBeforeModal.pop();
-  if (previous && previous !== document.body && document.contains(previous)) {
-    restoringFocus = true;
-    previous.focus();
-    restoringFocus = false;
-  }
+  if (previous && previous !== document.body && document.contains(previous)) previous.focus();
+  restoringFocus = false;
 }
 
 function messageBox(id, caption, text) {
@@ -374,6 +374,8 @@ function wireWindow() {
   $('BNuevosDatos').addEventListener('click', () => core._sandrel_new_data());
   $('BSalir').addEventListener('click', () => perform(endProgram));
   $('Image1').addEventListener('click', () => about.show());
+  // A click on the icon leaves the focus where it was, so that the About window can give it back.
+  $('Image1').addEventListener('mousedown', (event) => event.preventDefault());
 
   // The "[i]" mark lights up over the info icon and goes dark over the bare header strip.
   const mark = $('LabelAcercaDe');
