@@ -128,7 +128,8 @@ export async function accept(page) {
 export async function waitFor(page, fn, timeout = 5000) {
   const end = Date.now() + timeout;
   for (;;) {
-    if (await page.evaluate(fn)) return;
+    // A navigation in between destroys the context: the next round asks the new document.
+    if (await page.evaluate(fn).catch(() => false)) return;
     if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
     await new Promise((resolve) => setTimeout(resolve, 15));
   }
