@@ -38,6 +38,10 @@ PICTURES = {
     "Formula3": ("pictures/formula3.jpg", "pictures/formula3@2x.jpg", 53, 43),
 }
 
+# The label that names the result, and the percentage text beside the progress bar.
+RESULT_LABEL = "Label3"
+PERCENT_LABEL = "LabelBar"
+
 # The prefix of the About window's control ids, which repeat the main window's names.
 ABOUT_PREFIX = "FormAcercaDe-"
 
@@ -172,7 +176,7 @@ class Page:
             if name == "LabelResultado":
                 # The result of the calculation: an output, which screen readers announce when it changes.
                 tag = "output"
-                attrs.append('for="Edit1 Edit2"')
+                attrs.append('for="Edit1 Edit2" aria-labelledby="%s"' % RESULT_LABEL)
             if name == "Label14":
                 tag = "h1"
             inner = esc(text)
@@ -203,6 +207,8 @@ class Page:
             attrs.append('max="%d" value="%d"' % (props.get("maximum", 100), props.get("value", 0)))
             if widget.get("accessibleName"):
                 attrs.append('aria-label="%s"' % esc(widget["accessibleName"]))
+            # Chromium takes no aria-valuetext from a <progress>: the percentage text describes it.
+            attrs.append('aria-describedby="%s"' % PERCENT_LABEL)
             classes = "progress"
         elif base == "QFrame":
             tag = "hr"
