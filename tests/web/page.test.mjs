@@ -172,7 +172,7 @@ describe('accessibility', () => {
     assert.ok(find('radio', 'Resistencia e Intensidad'));
     assert.ok(find('radio', 'Tensión y Resistencia'));
     assert.ok(find('button', 'Información'));
-    assert.ok(find('img', 'P = U · I'));
+    assert.ok(find('image', 'P = U · I'));
     // The result is a live region: screen readers announce it when it appears.
     const live = await page.evaluate(async () => {
       const output = document.getElementById('LabelResultado');
