@@ -55,7 +55,12 @@ run_tests() {
     if [[ ! -d $tests/node_modules ]] || [[ $tests/package-lock.json -nt $tests/node_modules ]]; then
         (cd "$tests" && npm ci --no-audit --no-fund)
     fi
-    (cd "$tests" && SANDREL_SITE="$site" SANDREL_ROOT="$root" node --test --test-concurrency=1 ./*.test.mjs)
+    # One file at a time (node 18 has no --test-concurrency): each starts its own browser.
+    local file status=0
+    for file in "$tests"/*.test.mjs; do
+        SANDREL_SITE="$site" SANDREL_ROOT="$root" node --test "$file" || status=1
+    done
+    return "$status"
 }
 
 install_packages
