@@ -3,6 +3,8 @@
 #   bash scripts/web.sh                 builds the site into build-web/site/
 #   bash scripts/web.sh --serve [PORT]  builds it and serves it on 127.0.0.1 (port 8016 unless given)
 #   bash scripts/web.sh --test          builds it and runs the browser tests in Chromium
+#   bash scripts/web.sh --bench [RUNS]  builds it, measures the page's start-up in headless Chromium and,
+#                                       in the same run, the desktop program's start-to-map (bench/startup.sh)
 # Installs what it needs from Debian (scripts/packages/web.txt) when it is missing.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -50,11 +52,16 @@ build_site() {
     echo "web.sh: site in $site"
 }
 
-run_tests() {
+install_node_modules() {
     local tests="$root/tests/web"
     if [[ ! -d $tests/node_modules ]] || [[ $tests/package-lock.json -nt $tests/node_modules ]]; then
         (cd "$tests" && npm ci --no-audit --no-fund)
     fi
+}
+
+run_tests() {
+    local tests="$root/tests/web"
+    install_node_modules
     # One file at a time (node 18 has no --test-concurrency): each starts its own browser.
     local file status=0
     for file in "$tests"/*.test.mjs; do
@@ -76,8 +83,14 @@ case "${1:-}" in
     build_site
     run_tests
     ;;
+--bench)
+    build_site
+    install_node_modules
+    SANDREL_SITE="$site" SANDREL_ROOT="$root" node "$root/tests/web/startup-bench.mjs" "${2:-10}"
+    bash "$root/bench/startup.sh" "${2:-10}"
+    ;;
 *)
-    echo "usage: bash scripts/web.sh [--serve [PORT] | --test]" >&2
+    echo "usage: bash scripts/web.sh [--serve [PORT] | --test | --bench [RUNS]]" >&2
     exit 2
     ;;
 esac

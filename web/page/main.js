@@ -422,6 +422,7 @@ async function start() {
   const first = $('Edit1');
   first.focus();
   document.documentElement.dataset.ready = 'true';
+  performance.mark('sandrel-ready');
 
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
