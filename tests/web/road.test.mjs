@@ -91,7 +91,7 @@ describe('start and rejected entries', () => {
       const state = await windowState(page);
       assert.deepEqual([state.edit1, state.percent, state.progress, state.focus, state.result], ['', '[]', 0, 'Edit1', '[]']);
       assert.equal(await page.locator('dialog[open]').count(), 0);
-      assert.match(await page.textContent('#Announcer'), /^Dato no válido: Tensión\(U\) \[V\]:$/);
+      assert.match(await page.textContent('#Announcer'), /^Valor no aceptado: Tensión\(U\) \[V\]:$/);
       await context.close();
     });
   }

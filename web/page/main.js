@@ -235,9 +235,10 @@ const view = {
       const control = $(VIEW_TARGETS[target]);
       if (FIELD_TARGETS.has(target)) {
         control.value = text;
+        // The desktop program's words for a rejected value, with the field's quantity.
         if (text === '' && watchRejection === target) {
           const label = document.querySelector(`label[for="${control.id}"]`);
-          announce(`Dato no válido: ${label ? label.textContent : ''}`);
+          announce(`Valor no aceptado: ${label ? label.textContent : ''}`);
         }
       } else {
         control.textContent = text;
