@@ -149,7 +149,8 @@ Truncated scaled(std::uint64_t f, int q, int scale)
     int m = -scale;
     bool sticky = false;
     while (m > 9) {
-        sticky = sticky || n.divide(kBillion) != 0;
+        if (n.divide(kBillion) != 0) // always divides: no short-circuit past it
+            sticky = true;
         m -= 9;
     }
     std::uint32_t last = 1;

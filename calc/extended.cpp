@@ -9,7 +9,6 @@
 #include "wide.h"
 
 #include <bit>
-#include <utility>
 
 namespace sandrel {
 namespace {
@@ -230,13 +229,12 @@ std::partial_ordering operator<=>(Extended a, Extended b)
     if (a.isNegative() != b.isNegative())
         return a.isNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
     // For canonical encodings of one sign, the magnitude orders as (exponent field, significand).
-    const auto magnitude = [](Extended x) {
-        return std::pair{x.signAndExponent() & Extended::kExponentMask, x.significand()};
-    };
-    const auto order = magnitude(a) <=> magnitude(b);
-    if (order == 0)
+    const int fieldA = a.signAndExponent() & Extended::kExponentMask;
+    const int fieldB = b.signAndExponent() & Extended::kExponentMask;
+    if (fieldA == fieldB && a.significand() == b.significand())
         return std::partial_ordering::equivalent;
-    return (order < 0) != a.isNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
+    const bool smaller = fieldA != fieldB ? fieldA < fieldB : a.significand() < b.significand();
+    return smaller != a.isNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
 }
 
 double Extended::toDouble(ExtendedSignals &signals) const

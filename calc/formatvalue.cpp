@@ -20,15 +20,14 @@ constexpr int kMaxExponentDigits = 3;
 // The decimals asked of ToDecimalDigits for the layouts that are bounded by precision alone.
 constexpr int kUnboundedDecimals = 9999;
 
-// Sign, 18 digits, point, "e-", three exponent digits: 1 + 18 + 1 + 2 + 3 = 25.
-constexpr int kScientificBufferSize = 32;
-
 // The 18 significant digits of a finite, non-zero, positive value, and the decimal exponent of the
 // first one. std::to_chars gives them fastest; a standard library without its floating-point form
 // (libc++ 13) takes the exact integer route, which gives the same digits.
 int firstDigits(double value, char (&digits)[DecimalDigits::kMaxDigits])
 {
 #if defined(__cpp_lib_to_chars) && !defined(SANDREL_EXACT_DIGITS)
+    // Sign, 18 digits, point, "e-", three exponent digits: 1 + 18 + 1 + 2 + 3 = 25.
+    constexpr int kScientificBufferSize = 32;
     // "d.ddddddddddddddddde[+-]xx": the digits, then the exponent of the first one.
     char buffer[kScientificBufferSize];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,

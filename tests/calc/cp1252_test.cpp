@@ -107,6 +107,9 @@ TEST(Cp1252, FindsTheByteOfEveryCodePointTheCLibraryEncodes)
     // the unassigned bytes aside).
     const Iconv encode("WINDOWS-1252", "UTF-32LE");
     ASSERT_TRUE(encode.valid());
+    // musl's iconv (WebAssembly's C library) writes '*' for a character it cannot encode: no reference.
+    if (encode.convert(utf32(0x2192)))
+        GTEST_SKIP() << "this C library's iconv encodes U+2192 in Windows-1252";
     for (char32_t c = 0; c <= 0xFFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF)
             continue; // surrogates are no characters

@@ -103,10 +103,13 @@ TEST(PowerSquare, OutOfRangeLimitsSitBetweenNeighbouringDoubles)
     constexpr double kHigh = 0x1p+511 * 0x1.ffa029b2111a6p+0;
     constexpr double kLow = 0x1p-512 * 0x1.002ff420d5e0dp+0;
     constexpr long double kLimit = 45426.0L / 64.0L;
-    EXPECT_LT(2 * std::log(static_cast<long double>(std::nextafter(kHigh, 0.0))), kLimit);
-    EXPECT_GE(2 * std::log(static_cast<long double>(kHigh)), kLimit);
-    EXPECT_LE(2 * std::log(static_cast<long double>(kLow)), -kLimit);
-    EXPECT_GT(2 * std::log(static_cast<long double>(std::nextafter(kLow, 1.0))), -kLimit);
+    // Only a logl more precise than a double's log resolves the gap (musl's binary128 logl is log).
+    if (std::log(3.0L) != static_cast<long double>(std::log(3.0))) {
+        EXPECT_LT(2 * std::log(static_cast<long double>(std::nextafter(kHigh, 0.0))), kLimit);
+        EXPECT_GE(2 * std::log(static_cast<long double>(kHigh)), kLimit);
+        EXPECT_LE(2 * std::log(static_cast<long double>(kLow)), -kLimit);
+        EXPECT_GT(2 * std::log(static_cast<long double>(std::nextafter(kLow, 1.0))), -kLimit);
+    }
 
     for (const double sign : {1.0, -1.0}) {
         const std::vector<std::string> overflow = {"pow: OVERFLOW error"};
@@ -126,7 +129,8 @@ TEST(PowerSquare, OutOfRangeLimitsSitBetweenNeighbouringDoubles)
         const double justInside = sign * std::nextafter(kLow, 1.0);
         const sandrel::Extended smallest = sandrel::PowerSquare(justInside, {});
         EXPECT_TRUE(smallest > sandrel::Extended()) << justInside;
-        EXPECT_EQ(toLongDouble(smallest), static_cast<long double>(justInside) * justInside);
+        const long double exact = static_cast<long double>(justInside) * justInside; // exact but on the x87
+        EXPECT_NEAR(static_cast<double>(toLongDouble(smallest) / exact - 1), 0.0, 0x1p-63);
     }
 }
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the program for another processor with Debian's cross compilers and runs its suites under
+# qemu-user-static, from a fresh clone:
+#   bash scripts/cross-check.sh arm64    # core suites, then the desktop program and its window suites
+#   bash scripts/cross-check.sh s390x    # core suites (big-endian)
+#   bash scripts/cross-check.sh arm64 --core-only
+# Installs what it needs (as root, or through sudo): the cross compiler, qemu-user-static, and the
+# target's GoogleTest, GMP and (arm64) Qt from Debian's multiarch packages. The configuration, build
+# and test steps are the CMake workflow presets cross-ARCH (CMakePresets.json).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(cd "$here/.." && pwd)
+
+arch=${1:-}
+core_only=false
+[ "${2:-}" = "--core-only" ] && core_only=true
+case $arch in
+    arm64) triplet=aarch64-linux-gnu ;;
+    s390x) triplet=s390x-linux-gnu core_only=true ;;
+    *)
+        echo "usage: cross-check.sh arm64|s390x [--core-only]" >&2
+        exit 2
+        ;;
+esac
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+
+packages=(cmake make "g++-$triplet" qemu-user-static "libgtest-dev:$arch" "libgmp-dev:$arch")
+if ! $core_only; then
+    # The desktop program against the target's Qt; moc and uic come from the build machine's Qt.
+    packages+=(qt6-base-dev qt6-base-dev-tools "qt6-base-dev:$arch" "qt6-base-private-dev:$arch"
+        "libgl-dev:$arch" "libxcb1-dev:$arch" "libgmock-dev:$arch")
+fi
+if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+fi
+missing=()
+for pkg in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    "${apt[@]}" update -q
+    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cd "$source_dir"
+preset=cross-$arch
+$core_only && [ "$arch" = arm64 ] && preset=cross-arm64-core
+# The window suites run on Qt's offscreen platform; the model test plays fewer actions under qemu.
+export QT_QPA_PLATFORM=offscreen
+export SANDREL_MODEL_ACTIONS=${SANDREL_MODEL_ACTIONS:-200}
+nice cmake --workflow --preset "$preset"
+
+# The Debian package for the target, by Debian's cross-build route. It needs the debian/ directory;
+# until that is in the tree this step is skipped.
+# CROSS-PACKAGE: dpkg-buildpackage -a "$arch" -P cross,nocheck with DEB_BUILD_OPTIONS=nocheck (debhelper
+# runs the tests of a cross build otherwise), then lintian on the .deb.
+if [ "$arch" = arm64 ] && ! $core_only && [ -f debian/control ]; then
+    echo "cross-check.sh: the debian/ directory is there, but its cross build is not wired in yet" >&2
+fi
