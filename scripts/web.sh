@@ -19,16 +19,9 @@ install_packages() {
         [[ -n $name ]] || continue
         dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' || missing+=("$name")
     done <"$root/scripts/packages/web.txt"
+    # Debian's node and npm, unless a node from elsewhere already brings npm (it conflicts with them).
+    command -v npm >/dev/null || missing+=(nodejs npm)
     ((${#missing[@]} == 0)) && return 0
-    # A node from elsewhere (as on some build machines) already brings npm: keep it.
-    if command -v npm >/dev/null; then
-        local kept=()
-        for name in "${missing[@]}"; do
-            [[ $name == npm || $name == nodejs ]] || kept+=("$name")
-        done
-        missing=("${kept[@]}")
-        ((${#missing[@]} == 0)) && return 0
-    fi
     if ((EUID != 0)); then
         echo "web.sh: missing Debian packages: ${missing[*]} (run as root to install them)" >&2
         exit 1
