@@ -143,11 +143,18 @@ describe('hints', () => {
     assert.equal(await hint(), 'Borrar');
     await page.keyboard.press('Shift');
     assert.equal(await hint(), null);
-    // Onto a control without a hint: nothing shows however long the pointer rests.
-    const field = await page.locator('#Edit1').boundingBox();
-    await page.mouse.move(field.x + 10, field.y + 10);
-    await page.waitForTimeout(800);
-    assert.equal(await hint(), null);
+    // Onto a control without a hint: nothing shows however long the pointer rests. The mode buttons
+    // have none of their own, though they lie on the group frame, which has one.
+    for (const selector of ['#Edit1', '#RadioButton2-box']) {
+      const box = await page.locator(selector).boundingBox();
+      await page.mouse.move(box.x + 10, box.y + 8);
+      await page.waitForTimeout(800);
+      assert.equal(await hint(), null, selector);
+    }
+    const group = await page.locator('#RadioGroup1').boundingBox();
+    await page.mouse.move(group.x + group.width - 10, group.y + group.height - 6);
+    await waitFor(page, () => !document.getElementById('Hint').hidden);
+    assert.equal(await hint(), 'Seleccionar los datos de partida');
     await context.close();
   });
 

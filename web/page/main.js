@@ -173,8 +173,9 @@ const hints = {
   },
 
   move(event) {
-    const control = event.target.closest('[data-hint]');
-    if (!control) {
+    // The mode buttons lie on the group frame but have no hint of their own.
+    const control = event.target.closest('[data-hint], .radio');
+    if (!control || !control.dataset.hint) {
       this.cancel();
       return;
     }
