@@ -21,6 +21,17 @@ CSP = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'sel
 COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".svg", ".webmanifest", ".txt", ".json")
 
 
+@functools.lru_cache(maxsize=None)
+def _compressed(path, mtime):
+    with open(path, "rb") as f:
+        return gzip.compress(f.read(), 9, mtime=0)
+
+
+def compressed(path):
+    """A file's gzip form, made once for each version of the file."""
+    return _compressed(path, os.stat(path).st_mtime_ns)
+
+
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -54,8 +65,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         accepts = "gzip" in self.headers.get("Accept-Encoding", "")
         if not (accepts and path.endswith(COMPRESSIBLE) and os.path.isfile(path)):
             return super().do_GET()
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), 9, mtime=0)
+        body = compressed(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
