@@ -6,7 +6,7 @@
 
 namespace sandrel {
 
-// std::bit_cast where the standard library has it; libc++ 13 (emscripten 3.1.6) does not, and memcpy
+// What std::bit_cast does, for libc++ 13 (emscripten 3.1.6), which lacks it: memcpy
 // is the portable equivalent that every compiler turns into a register move.
 template<class To, class From> To bitCast(const From &from) noexcept
 {

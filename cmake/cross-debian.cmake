@@ -1,8 +1,11 @@
 # Cross builds with Debian's cross compilers and multiarch libraries, run under qemu-user-static.
 #
 # Configure with -DSANDREL_CROSS_ARCH=arm64 or s390x (see scripts/cross-check.sh). This machine has
-# no binfmt registration, so CTest starts each test program through qemu; a dynamically linked
-# program needs -L to find its loader and libraries under the target's root.
+# no binfmt registration, so CTest starts each test program through qemu. The program's loader and
+# libraries are the target's multiarch packages (libc6:ARCH, which the target's GoogleTest brings):
+# qemu's root is "/". With -L /usr/TRIPLET instead, the cross toolchain's own loader (libc6-ARCH-cross)
+# would run beside the newer multiarch libc.so.6, and on s390x every program then stops at once
+# with "stack smashing detected".
 set(SANDREL_CROSS_ARCH "" CACHE STRING "Debian architecture to build for: arm64 or s390x")
 if(SANDREL_CROSS_ARCH STREQUAL "arm64")
     set(SANDREL_CROSS_TRIPLET aarch64-linux-gnu)
@@ -33,4 +36,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # pkg-config reads the target's .pc files only.
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${SANDREL_CROSS_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${SANDREL_QEMU};-L;/usr/${SANDREL_CROSS_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SANDREL_QEMU};-L;/)

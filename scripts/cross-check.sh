@@ -27,7 +27,11 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
 
-packages=(cmake make "g++-$triplet" qemu-user-static "libgtest-dev:$arch" "libgmp-dev:$arch")
+# The C library is Multi-Arch: same, so the target's must be the very version installed here, even
+# when a newer one is published for the target only; apt does not find that on its own.
+host_libc=$(dpkg-query -W -f='${Version}' libc6)
+packages=(cmake make "g++-$triplet" qemu-user-static "libc6:$arch=$host_libc" "libc6-dev:$arch=$host_libc"
+    "libgtest-dev:$arch" "libgmp-dev:$arch")
 if ! $core_only; then
     # The desktop program against the target's Qt; moc and uic come from the build machine's Qt.
     packages+=(qt6-base-dev qt6-base-dev-tools "qt6-base-dev:$arch" "qt6-base-private-dev:$arch"
@@ -38,7 +42,7 @@ if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
 fi
 missing=()
 for pkg in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    dpkg-query -W -f='${Status}' "${pkg%%=*}" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
     "${apt[@]}" update -q
