@@ -67,8 +67,7 @@ std::string errorDisplayText(std::string text)
     return text;
 }
 
-template <typename Operation>
-void guarded(Operation operation)
+template<typename Operation> void guarded(Operation operation)
 {
     try {
         operation();
