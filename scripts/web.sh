@@ -33,13 +33,7 @@ install_packages() {
 build_site() {
     # emcc's optimizer finds acorn through Debian's node module folder.
     export NODE_PATH=/usr/share/nodejs
-    local stub=OFF
-    # Until the core computes without the x87 extended format, the page is built against a stand-in.
-    if grep -q 'must be that format' "$root/calc/extended.h" 2>/dev/null; then
-        echo "web.sh: the core still needs the x87 extended format; building the page against its stand-in" >&2
-        stub=ON
-    fi
-    emcmake cmake -S "$root/web" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release -DSANDREL_WEB_STUB="$stub" >/dev/null
+    emcmake cmake -S "$root/web" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$build/wasm" --parallel 2
     /usr/bin/python3 "$root/web/build_site.py" "$root" "$build/wasm" "$site"
     echo "web.sh: site in $site"
