@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Sandrel as a web page.
+#   bash scripts/web.sh                 builds the site into build-web/site/
+#   bash scripts/web.sh --serve [PORT]  builds it and serves it on 127.0.0.1 (port 8016 unless given)
+#   bash scripts/web.sh --test          builds it and runs the browser tests in Chromium
+#   bash scripts/web.sh --bench [RUNS]  builds it, measures the page's start-up in headless Chromium and,
+#                                       in the same run, the desktop program's start-to-map (bench/startup.sh)
+# Installs what it needs from Debian (scripts/packages/web.txt) when it is missing.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$root/build-web"
+site="$build/site"
+
+install_packages() {
+    local missing=() name
+    while read -r name; do
+        name=${name%%#*}
+        name=${name//[[:space:]]/}
+        [[ -n $name ]] || continue
+        dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' || missing+=("$name")
+    done <"$root/scripts/packages/web.txt"
+    # Debian's node and npm, unless a node from elsewhere already brings npm (it conflicts with them).
+    command -v npm >/dev/null || missing+=(nodejs npm)
+    ((${#missing[@]} == 0)) && return 0
+    if ((EUID != 0)); then
+        echo "web.sh: missing Debian packages: ${missing[*]} (run as root to install them)" >&2
+        exit 1
+    fi
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_site() {
+    # emcc's optimizer finds acorn through Debian's node module folder.
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S "$root/web" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build/wasm" --parallel 2
+    /usr/bin/python3 "$root/web/build_site.py" "$root" "$build/wasm" "$site"
+    echo "web.sh: site in $site"
+}
+
+install_node_modules() {
+    local tests="$root/tests/web"
+    if [[ ! -d $tests/node_modules ]] || [[ $tests/package-lock.json -nt $tests/node_modules ]]; then
+        (cd "$tests" && npm ci --no-audit --no-fund)
+    fi
+}
+
+run_tests() {
+    local tests="$root/tests/web"
+    install_node_modules
+    # One file at a time (node 18 has no --test-concurrency): each starts its own browser.
+    local file status=0
+    for file in "$tests"/*.test.mjs; do
+        SANDREL_SITE="$site" SANDREL_ROOT="$root" node --test "$file" || status=1
+    done
+    return "$status"
+}
+
+install_packages
+case "${1:-}" in
+"")
+    build_site
+    ;;
+--serve)
+    build_site
+    exec /usr/bin/python3 "$root/web/serve.py" "$site" "${2:-8016}"
+    ;;
+--test)
+    build_site
+    run_tests
+    ;;
+--bench)
+    build_site
+    install_node_modules
+    SANDREL_SITE="$site" SANDREL_ROOT="$root" node "$root/tests/web/startup-bench.mjs" "${2:-10}"
+    bash "$root/bench/startup.sh" "${2:-10}"
+    ;;
+*)
+    echo "usage: bash scripts/web.sh [--serve [PORT] | --test | --bench [RUNS]]" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,59 @@
+// Start-up of the page in headless Chromium (a benchmark, not a test): the bytes transferred for a
+// first visit with gzip, as the project's server sends them, and the time from navigation until a key
+// typed into Edit1 is accepted (the core has started and echoes it).
+//   node tests/web/startup-bench.mjs [RUNS]     (the site built by scripts/web.sh)
+import { startServer, launch } from './harness.mjs';
+
+const runs = Number(process.argv[2] ?? 10);
+const server = await startServer();
+const browser = await launch();
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
+const ready = [];
+const accepted = [];
+let transferred = 0;
+let files = [];
+for (let run = 0; run <= runs; run += 1) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 520 } });
+  const page = await context.newPage();
+  const sizes = [];
+  page.on('requestfinished', async (request) => {
+    const size = await request.sizes();
+    sizes.push({ url: request.url(), bytes: size.responseBodySize + size.responseHeadersSize });
+  });
+  const started = performance.now();
+  await page.goto(server.url, { waitUntil: 'commit' });
+  // Keys go in as soon as the document exists; the first ENTER that the core echoes is the first
+  // accepted key press.
+  let echoed = false;
+  while (!echoed) {
+    await page.keyboard.type('7');
+    await page.keyboard.press('Enter');
+    echoed = await page.evaluate(() => document.getElementById('Edit1')?.value.endsWith(' V')).catch(() => false);
+  }
+  const elapsed = performance.now() - started;
+  const mark = await page.evaluate(() => performance.getEntriesByName('sandrel-ready')[0]?.startTime ?? NaN);
+  await page.waitForLoadState('networkidle');
+  if (run > 0) {
+    // The first run warms the disk cache and the browser; it is not counted.
+    ready.push(mark);
+    accepted.push(elapsed);
+    transferred = sizes.reduce((sum, entry) => sum + entry.bytes, 0);
+    files = sizes;
+  }
+  await context.close();
+}
+await browser.close();
+server.stop();
+
+for (const entry of files.sort((a, b) => b.bytes - a.bytes)) {
+  console.log(`  ${String(entry.bytes).padStart(7)}  ${new URL(entry.url).pathname}`);
+}
+console.log(`web runs:                          ${runs}`);
+console.log(`web transferred (gzip, first visit): ${(transferred / 1024).toFixed(1)} KiB in ${files.length} responses (goal < 400 KB)`);
+console.log(`web navigation to ready (ms):      median ${median(ready).toFixed(1)}  (performance mark)`);
+console.log(`web navigation to first accepted key (ms): median ${median(accepted).toFixed(1)}  min ${Math.min(...accepted).toFixed(1)}  max ${Math.max(...accepted).toFixed(1)}`);

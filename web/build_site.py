@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Puts the site together from the built core and the page's sources.
+
+    web/build_site.py SOURCE_DIR CORE_DIR SITE_DIR
+
+SOURCE_DIR is the project's root, CORE_DIR the emscripten build holding sandrel.js and sandrel.wasm.
+Writes SITE_DIR: the generated index.html and layout.css (from the window descriptions), the script,
+style sheet, pictures, web fonts subset to Windows-1252 with their licences, the manifest and the
+service worker with the list of every file it keeps for offline use.
+"""
+
+import hashlib
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import generate_page  # noqa: E402
+
+# Every character of Windows-1252: field texts are echoed, so any of them can be shown.
+CP1252 = sorted({ord(bytes([b]).decode("cp1252")) for b in range(0x20, 0x100)
+                 if b not in (0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D)})
+
+FONTS = [
+    # (source file, output name, licence file, licence name)
+    ("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "LiberationSans-Regular.woff2",
+     "/usr/share/doc/fonts-liberation2/copyright", "LICENSE-LiberationSans.txt"),
+    ("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", "LiberationSans-Bold.woff2", None, None),
+    ("/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf", "LiberationSans-Italic.woff2", None, None),
+    ("/usr/share/fonts-comic-neue/woff2/ComicNeue-Bold.woff2", "ComicNeue-Bold.woff2",
+     "/usr/share/doc/fonts-comic-neue/copyright", "LICENSE-ComicNeue.txt"),
+]
+
+PICTURES = ["info@2x.png", "enter@2x.png", "logo.jpg", "logo@2x.jpg", "sandrel@2x.png"] + [
+    "formula%d%s.jpg" % (n, s) for n in (1, 2, 3) for s in ("", "@2x")]
+
+PAGE_FILES = ["main.js", "style.css", "manifest.webmanifest"]
+
+
+def subset_font(source, target):
+    unicodes = ",".join("U+%04X" % c for c in CP1252)
+    # pyftsubset itself; Debian 12 ships its command only in the package fonttools.
+    subprocess.run(["/usr/bin/python3", "-m", "fontTools.subset", source, "--unicodes=" + unicodes, "--flavor=woff2",
+                    "--layout-features=kern", "--output-file=" + target], check=True,
+                   stderr=subprocess.PIPE)
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write(__doc__)
+        return 2
+    root, core_dir, site = argv
+    resources = os.path.join(root, "resources")
+    page = os.path.join(HERE, "page")
+    if os.path.isdir(site):
+        shutil.rmtree(site)
+    os.makedirs(os.path.join(site, "pictures"))
+    os.makedirs(os.path.join(site, "fonts"))
+    os.makedirs(os.path.join(site, "icons"))
+
+    generate_page.main([resources, os.path.join(page, "index.html.in"), site])
+    for name in PAGE_FILES:
+        shutil.copy(os.path.join(page, name), os.path.join(site, name))
+    for name in ("sandrel.js", "sandrel.wasm"):
+        shutil.copy(os.path.join(core_dir, name), os.path.join(site, name))
+    for name in PICTURES:
+        shutil.copy(os.path.join(resources, "pictures", name), os.path.join(site, "pictures", name))
+    shutil.copy(os.path.join(page, "stop.svg"), os.path.join(site, "pictures", "stop.svg"))
+    icons = os.path.join(resources, "icons", "hicolor")
+    shutil.copy(os.path.join(icons, "64x64", "apps", "sandrel.png"), os.path.join(site, "icons", "sandrel-64.png"))
+    shutil.copy(os.path.join(icons, "256x256", "apps", "sandrel.png"), os.path.join(site, "icons", "sandrel-256.png"))
+    shutil.copy(os.path.join(icons, "scalable", "apps", "sandrel.svg"), os.path.join(site, "icons", "sandrel.svg"))
+
+    for source, name, licence, licence_name in FONTS:
+        subset_font(source, os.path.join(site, "fonts", name))
+        if licence:
+            shutil.copy(licence, os.path.join(site, "fonts", licence_name))
+
+    files = []
+    digest = hashlib.sha256()
+    for folder, _, names in sorted(os.walk(site)):
+        for name in sorted(names):
+            path = os.path.join(folder, name)
+            relative = os.path.relpath(path, site).replace(os.sep, "/")
+            files.append(relative)
+            with open(path, "rb") as f:
+                digest.update(relative.encode() + b"\0" + f.read())
+    files = ["./"] + [f for f in files if f != "index.html"] + ["index.html"]
+    with open(os.path.join(page, "sw.js.in"), encoding="utf-8") as f:
+        worker = f.read()
+    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+    with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(worker)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""Serves the built site on 127.0.0.1 only.
+
+    web/serve.py SITE_DIR [PORT]
+
+PORT 0 picks a free port. The first line written is "http://127.0.0.1:PORT/", so that a test can
+start the server and read where it listens. Responses carry the page's Content-Security-Policy as a
+header too, and are compressed with gzip when the browser accepts it, as a school's server would.
+"""
+
+import functools
+import gzip
+import http.server
+import os
+import sys
+
+CSP = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
+       "font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
+       "form-action 'none'; frame-ancestors 'none'")
+
+COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".svg", ".webmanifest", ".txt", ".json")
+
+
+@functools.lru_cache(maxsize=None)
+def _compressed(path, mtime):
+    with open(path, "rb") as f:
+        return gzip.compress(f.read(), 9, mtime=0)
+
+
+def compressed(path):
+    """A file's gzip form, made once for each version of the file."""
+    return _compressed(path, os.stat(path).st_mtime_ns)
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {
+        **http.server.SimpleHTTPRequestHandler.extensions_map,
+        ".wasm": "application/wasm",
+        ".js": "text/javascript",
+        ".webmanifest": "application/manifest+json",
+        ".woff2": "font/woff2",
+        ".svg": "image/svg+xml",
+    }
+
+    def log_message(self, format, *args):  # noqa: A002 - the base class's name
+        pass
+
+    def handle(self):
+        # A browser that goes away in the middle of a response (a test closing its page) is no error.
+        try:
+            super().handle()
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def end_headers(self):
+        self.send_header("Content-Security-Policy", CSP)
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (accepts and path.endswith(COMPRESSIBLE) and os.path.isfile(path)):
+            return super().do_GET()
+        body = compressed(path)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+
+def main(argv):
+    if not argv or len(argv) > 2:
+        sys.stderr.write(__doc__)
+        return 2
+    site = argv[0]
+    port = int(argv[1]) if len(argv) == 2 else 8016
+    handler = functools.partial(Handler, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    print("http://127.0.0.1:%d/" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
