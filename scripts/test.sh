@@ -31,6 +31,6 @@ run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_WERROR=ON -D
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DSANDREL_WERROR=ON -DSANDREL_SANITIZE=address,undefined
 
-CXX=clang++-14 run_suite "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_BUILD_FUZZERS=ON \
+CXX=clang++ run_suite "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_BUILD_FUZZERS=ON \
     -DSANDREL_SANITIZE=address,undefined -DSANDREL_BUILD_GUI=OFF -DBUILD_TESTING=OFF \
     -DSANDREL_FUZZ_SECONDS="${SANDREL_FUZZ_SECONDS:-30}"
