@@ -20,6 +20,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     bash "$root/scripts/setup.sh" xvfb xauth
     echo "No display found. Start the program on a virtual display, from the top of the sources ($root), with:"
     echo "    xvfb-run -a -s \"-screen 0 1024x768x24\" ${program#"$root"/}"
-    exit 1
+    exit 0
 fi
 exec "$program"
