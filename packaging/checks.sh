@@ -2,9 +2,11 @@
 # The packaging tests, run by CTest:
 #   checks.sh desktop-entry FILE                   the desktop entry validates without errors, warnings or hints
 #   checks.sh metainfo FILE                        the AppStream metainfo validates without issues
-#   checks.sh install-tree BUILD_DIR APP_ID SIZES VERSION LICENSE
+#   checks.sh install-tree BUILD_DIR APP_ID SIZES
 #                                                  cmake --install puts exactly the expected tree in place, with the
-#                                                  manual page, changelog and copyright file as Debian has them
+#                                                  manual page as Debian has it
+#   checks.sh debian DEBIAN_DIR VERSION LICENSE    the Debian changelog's last entry is the program's version and the
+#                                                  copyright file is machine-readable, with the project's licence
 set -euo pipefail
 
 # desktop-file-validate exits 0 on hints too (two main categories, say), so any output is a failure.
@@ -19,8 +21,15 @@ check_desktop_entry() {
 }
 
 # --strict fails on infos and warnings as well; pedantic remarks stay allowed, since the id's capitals draw one.
+# appstreamcli before 1.0 does not know the <developer> element yet (AppStream 1.0 replaced <developer_name> with it),
+# so there its unknown-tag remark is lowered to a pedantic one.
+appstream_overrides=()
+appstream_version=$(appstreamcli --version 2>/dev/null | sed -n 's/^AppStream[A-Za-z ]* version: *//p' | head -n 1)
+if dpkg --compare-versions "${appstream_version:-0}" lt 1.0; then
+    appstream_overrides=(--override=unknown-tag=pedantic)
+fi
 check_metainfo() {
-    appstreamcli validate --no-net --strict --explain "$1"
+    appstreamcli validate --no-net --strict --explain "${appstream_overrides[@]}" "$1"
 }
 
 # png_size FILE: "WIDTHxHEIGHT", read from the IHDR chunk that every PNG starts with.
@@ -63,11 +72,10 @@ check_manual_page() {
     done
 }
 
-# The changelog is Debian's format and its last entry is the package's version.
+# The changelog is Debian's format and its last entry is the program's version.
 check_changelog() {
     local changelog=$1 version=$2 got
-    gzip_as_debian "$changelog" || return 1
-    got=$(zcat "$changelog" | dpkg-parsechangelog -l - -SVersion 2>&1) || { echo "$got"; return 1; }
+    got=$(dpkg-parsechangelog -l "$changelog" -SVersion 2>&1) || { echo "$got"; return 1; }
     if [ "$got" != "$version" ]; then
         echo "The changelog's last entry is version $got, the package's is $version"
         return 1
@@ -102,8 +110,15 @@ check_copyright() {
     [ "$failures" -eq 0 ]
 }
 
+check_debian() {
+    local debian=$1 version=$2 license=$3 failures=0
+    check_changelog "$debian/changelog" "$version" || failures=$((failures + 1))
+    check_copyright "$debian/copyright" "$license" || failures=$((failures + 1))
+    [ "$failures" -eq 0 ] && echo "$debian: changelog at $version, copyright with the project's licence"
+}
+
 check_install_tree() {
-    local build=$1 appId=$2 sizes=$3 version=$4 license=$5
+    local build=$1 appId=$2 sizes=$3
     local root
     root=$(mktemp -d)
     trap 'rm -rf "$root"' RETURN
@@ -111,8 +126,7 @@ check_install_tree() {
     local usr=$root/usr failures=0
 
     local expected=(bin/ProyectoSandrel "share/applications/$appId.desktop" "share/metainfo/$appId.metainfo.xml"
-                    "share/icons/hicolor/scalable/apps/$appId.svg" share/doc/sandrel/copyright
-                    share/doc/sandrel/changelog.gz share/man/man1/ProyectoSandrel.1.gz share/lintian/overrides/sandrel)
+                    "share/icons/hicolor/scalable/apps/$appId.svg" share/man/man1/ProyectoSandrel.1.gz)
     local size
     for size in $sizes; do
         expected+=("share/icons/hicolor/${size}x${size}/apps/$appId.png")
@@ -136,8 +150,6 @@ check_install_tree() {
     fi
 
     check_manual_page "$usr/share/man/man1/ProyectoSandrel.1.gz" || failures=$((failures + 1))
-    check_changelog "$usr/share/doc/sandrel/changelog.gz" "$version" || failures=$((failures + 1))
-    check_copyright "$usr/share/doc/sandrel/copyright" "$license" || failures=$((failures + 1))
 
     local magic
     magic=$(head -c4 "$usr/bin/ProyectoSandrel" 2>/dev/null | od -An -c | tr -d ' ')
@@ -169,7 +181,7 @@ check_install_tree() {
     fi
 
     # validate-tree also checks that the metainfo's launchable names a desktop entry of the tree.
-    appstreamcli validate-tree --no-net --explain "$usr" || failures=$((failures + 1))
+    appstreamcli validate-tree --no-net --explain "${appstream_overrides[@]}" "$usr" || failures=$((failures + 1))
 
     if [ "$failures" -ne 0 ]; then
         echo "$failures check(s) of the installed tree failed"
@@ -183,9 +195,10 @@ check_install_tree() {
 case ${1:-} in
     desktop-entry) check_desktop_entry "$2" ;;
     metainfo) check_metainfo "$2" ;;
-    install-tree) check_install_tree "$2" "$3" "$4" "$5" "$6" ;;
+    install-tree) check_install_tree "$2" "$3" "$4" ;;
+    debian) check_debian "$2" "$3" "$4" ;;
     *)
-        echo "usage: $0 desktop-entry FILE | metainfo FILE | install-tree BUILD_DIR APP_ID SIZES VERSION LICENSE" >&2
+        echo "usage: $0 desktop-entry FILE | metainfo FILE | install-tree BUILD_DIR APP_ID SIZES | debian DIR VERSION LICENSE" >&2
         exit 2
         ;;
 esac

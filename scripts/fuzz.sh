@@ -7,9 +7,7 @@ seconds=${2:-600}
 bash "$root/scripts/setup.sh" --list run --list test
 
 build="$root/build-fuzz"
-CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDREL_BUILD_FUZZERS=ON \
-    -DSANDREL_SANITIZE=address,undefined -DSANDREL_BUILD_GUI=OFF -DBUILD_TESTING=OFF
-cmake --build "$build" --parallel "$(nproc)" --target "$target"
+(cd "$root" && cmake --preset fuzz && cmake --build --preset fuzz --parallel "$(nproc)" --target "$target")
 mkdir -p "$build/fuzz/corpus/$target"
 exec "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
     "$build/fuzz/corpus/$target" "$root/fuzz/corpus/$target"

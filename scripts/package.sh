@@ -1,40 +1,96 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it, installs it on this machine and starts the installed program:
 #   bash scripts/package.sh
-# Leaves build-deb/sandrel_<version>_<arch>.deb behind and the package "sandrel" installed
-# (remove it with: apt-get remove sandrel).
+#   bash scripts/package.sh --build-only [OUT_DIR]     only builds, and prints the path of the .changes file
+#
+# dpkg-buildpackage -us -uc builds the source package and sandrel_<version>_<arch>.deb from debian/, in
+# OUT_DIR/sandrel-VERSION (default OUT_DIR: build-deb): a copy of the files git tracks, with their changes not yet
+# committed (outside a git checkout, the tree without its build folders), so that the source package holds no build
+# output and the products land in OUT_DIR. debian/rules gives every hardening feature of dpkg-buildflags;
+# dpkg-buildpackage takes SOURCE_DATE_EPOCH from debian/changelog's last entry, so that two builds give the same
+# bytes. The suites run unless DEB_BUILD_OPTIONS holds nocheck, which also selects the build profile nocheck (the
+# build without the tests' build dependencies). Leaves the package "sandrel" installed (remove it with:
+# apt-get remove sandrel).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh" --list run --list package
+nocheck=0
+case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) nocheck=1 ;; esac
+
+# build_package OUT_DIR: builds, prints the path of the .changes file.
+build_package() {
+    local out=$1 version src
+    mkdir -p "$out"
+    out=$(cd "$out" && pwd)
+    version=$(dpkg-parsechangelog -l "$root/debian/changelog" -SVersion)
+    src="$out/sandrel-$version"
+    rm -rf "$src" "$out"/sandrel_"$version"* "$out"/sandrel-dbgsym_"$version"*
+    mkdir -p "$src"
+    if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$src" -xf -
+    else
+        tar -C "$root" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$src" -xf -
+    fi
+    local options=() log="$out/sandrel_${version}_build.log"
+    [ "$nocheck" -eq 0 ] || options=(--build-profiles=nocheck)
+    if ! (cd "$src" && dpkg-buildpackage -us -uc "${options[@]}") >"$log" 2>&1; then
+        tail -n 80 "$log" >&2
+        echo "dpkg-buildpackage failed; its whole output is in $log" >&2
+        return 1
+    fi
+    local changes
+    changes="$out/sandrel_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes"
+    [ -f "$changes" ] || { echo "dpkg-buildpackage made no $changes" >&2; return 1; }
+    echo "$changes"
+}
+
+lists=(--list test)
+[ "$nocheck" -eq 0 ] || lists=(--list run)
+if [ "${1:-}" = --build-only ]; then
+    bash "$root/scripts/setup.sh" "${lists[@]}" >&2
+    build_package "${2:-$root/build-deb}"
+    exit 0
+fi
+bash "$root/scripts/setup.sh" "${lists[@]}" --list package
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 step() { printf '\n== %s\n' "$*"; }
 
-step "Building the package in build-deb (a Release build with dpkg-buildflags' hardening, then cpack -G DEB)"
-deb=$(bash "$root/scripts/build-package.sh" "$root/build-deb")
-echo "$deb"
-dpkg-deb --field "$deb" Package Version Architecture Section Installed-Size Depends
+step "Building the source package and the package in build-deb with dpkg-buildpackage"
+changes=$(build_package "$root/build-deb")
+deb=${changes%.changes}.deb
+echo "$changes"
+dpkg-deb --field "$deb" Package Version Architecture Section Installed-Size Depends Recommends
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6, $7, $8 }'
 
-step "lintian at every level, pedantic and experimental included"
+step "lintian at every level, pedantic and experimental included, on the source and binary packages"
 # lintian answers 0 on warnings and informational tags too, so any tag it prints is a failure. The package's own
-# overrides (usr/share/lintian/overrides/sandrel) say where lintian is wrong, each with its reason.
-tags=$(lintian --info --display-experimental --pedantic --tag-display-limit 0 "$deb" 2>&1 |
+# overrides (debian/sandrel.lintian-overrides) say where lintian is wrong, each with its reason. The one tag let
+# through is Debian 12's newer-standards-version: its lintian knows Standards-Version 4.6.2 as the newest, Debian
+# 13's 4.7.2, the version debian/control follows.
+report=$(lintian --display-info --display-experimental --pedantic --tag-display-limit 0 "$changes" 2>&1 |
     grep -v '^running with root privileges' || true)
-if [ -n "$tags" ]; then
-    printf '%s\n' "$tags"
+tolerated=
+if dpkg --compare-versions "$(lintian --print-version)" lt 2.117; then
+    tolerated=$(grep -E '^W: sandrel source: newer-standards-version ' <<<"$report" || true)
+    report=$(grep -vE '^W: sandrel source: newer-standards-version ' <<<"$report" || true)
+fi
+if [ -n "$report" ]; then
+    printf '%s\n' "$report"
     exit 1
 fi
-echo "lintian $(lintian --print-version) reports no tag"
+[ -z "$tolerated" ] || echo "Tolerated (this lintian's Standards-Version is older): $tolerated"
+echo "lintian $(lintian --print-version) reports no other tag"
 
 step "Hardening of the program"
 extracted=$(mktemp -d)
 trap 'rm -rf "$extracted"' EXIT
 dpkg-deb --extract "$deb" "$extracted"
-# Debian 12's C library start files carry no control-flow protection marks, so no program linked here can have
+# Debian 12's C library start files carry no control-flow protection marks, so no program linked there can have
 # them, and Debian 12's dpkg-buildflags offers no such feature; every other check must pass.
-hardening-check --nocfprotection "$extracted/usr/bin/ProyectoSandrel"
+nocf=()
+dpkg --compare-versions "$(dpkg-query -W -f='${Version}' libc6)" ge 2.40 || nocf=(--nocfprotection)
+hardening-check "${nocf[@]}" "$extracted/usr/bin/ProyectoSandrel"
 if readelf --section-headers "$extracted/usr/bin/ProyectoSandrel" | grep -q '\.comment'; then
     echo "The program keeps its .comment section"
     exit 1
@@ -49,7 +105,7 @@ echo "The program is $program, from package $(dpkg-query -S "$program" | cut -d:
 echo "sandrel is $(command -v sandrel) -> $(readlink "$(command -v sandrel)")"
 desktop-file-validate /usr/share/applications/org.brunaleth.Sandrel.desktop
 echo "The installed desktop entry validates"
-appstreamcli validate --no-net --strict /usr/share/metainfo/org.brunaleth.Sandrel.metainfo.xml
+bash "$root/packaging/checks.sh" metainfo /usr/share/metainfo/org.brunaleth.Sandrel.metainfo.xml
 
 step "The manual page, as man shows it"
 # A machine set up without documentation (a container's dpkg excludes) drops /usr/share/man on install.

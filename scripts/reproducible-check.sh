@@ -2,29 +2,26 @@
 # Builds the Debian package twice from the same sources, each time from nothing in a folder of its own, and
 # compares the two: bash scripts/reproducible-check.sh
 #
-# Both builds take one SOURCE_DATE_EPOCH, the last commit's date (as scripts/build-package.sh does), and neither
-# goes through ccache, whose cache would hand the second build the first one's objects. The folders,
-# build-reproducible-1 and -2, sit at the depth of build-deb: the generated sources reach the sources through
-# relative paths that the debugging data keeps, and with it the binary's build id. Prints the SHA-256 of both
-# packages and fails when they differ, after diffoscope has shown where (its report also goes to
+# Both builds go through dpkg-buildpackage (bash scripts/package.sh --build-only), which takes SOURCE_DATE_EPOCH from
+# debian/changelog's last entry and maps the build folder out of the file names in the binary; neither goes through
+# ccache, whose cache would hand the second build the first one's objects. The folders, build-reproducible-1 and -2,
+# sit at the same depth. Set DEB_BUILD_OPTIONS=nocheck to leave the suites out of both builds. Prints the SHA-256 of
+# both packages and fails when they differ, after diffoscope has shown where (its report also goes to
 # build-reproducible-diffoscope.txt).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh" --list run --list package
+bash "$root/scripts/setup.sh" --list reproducible
 
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null ||
-        dpkg-parsechangelog -l "$root/packaging/changelog" -STimestamp)
-fi
-export SOURCE_DATE_EPOCH CCACHE_DISABLE=1
+export CCACHE_DISABLE=1
 report="$root/build-reproducible-diffoscope.txt"
 rm -f "$report"
 debs=()
 for run in 1 2; do
-    build="$root/build-reproducible-$run"
-    rm -rf "$build"
-    echo "Build $run in $build"
-    debs+=("$(bash "$root/scripts/build-package.sh" "$build")")
+    out="$root/build-reproducible-$run"
+    rm -rf "$out"
+    echo "Build $run in $out"
+    changes=$(bash "$root/scripts/package.sh" --build-only "$out")
+    debs+=("${changes%.changes}.deb")
 done
 sha256sum "${debs[@]}"
 first=$(sha256sum <"${debs[0]}")

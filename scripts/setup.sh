@@ -1,19 +1,39 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are not installed yet:
 #   bash scripts/setup.sh [--list NAME]... [PACKAGE]...
-# Each --list NAME reads scripts/packages/NAME.txt: run (building and running the program), test (the test suites
-# and their checks) or package (building and checking the Debian package). Packages named on the command line are
-# for the checks that need packages of their own. Without arguments, every list.
+#
+# Every package that building, testing and running the program need is declared once, in debian/control:
+#   --list run    the build dependencies without the tests' ones (the build profile nocheck), and what the package
+#                 depends on and recommends (the fonts, Qt's Spanish texts): what scripts/run.sh needs;
+#   --list test   every build dependency, the tests' included, and the same run-time packages: scripts/test.sh;
+#   --list NAME   otherwise scripts/packages/NAME.txt, the few packages one slow check needs beside those.
+# Packages named on the command line are for the checks that need packages of their own. Without arguments, every
+# list.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+control=$root/debian/control
 
-lists=()
+builddeps= # "", nocheck (the build without the tests) or all
 wanted=()
+add_list() {
+    case $1 in
+        run) [ "$builddeps" = all ] || builddeps=nocheck ;;
+        test) builddeps=all ;;
+        *)
+            local file=$here/packages/$1.txt
+            [ -f "$file" ] || { echo "setup.sh: no package list $file" >&2; exit 2; }
+            mapfile -t -O "${#wanted[@]}" wanted < <(grep -vE '^\s*(#|$)' "$file")
+            ;;
+    esac
+}
+any=0
 while [ $# -gt 0 ]; do
+    any=1
     case $1 in
         --list)
             [ $# -ge 2 ] || { echo "setup.sh: --list needs a name" >&2; exit 2; }
-            lists+=("$2")
+            add_list "$2"
             shift 2
             ;;
         *)
@@ -22,30 +42,73 @@ while [ $# -gt 0 ]; do
             ;;
     esac
 done
-if [ ${#lists[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ]; then
+if [ "$any" -eq 0 ]; then
+    add_list test
     for file in "$here"/packages/*.txt; do
-        lists+=("$(basename "$file" .txt)")
+        add_list "$(basename "$file" .txt)"
     done
 fi
-for list in "${lists[@]}"; do
-    file=$here/packages/$list.txt
-    [ -f "$file" ] || { echo "setup.sh: no package list $file" >&2; exit 2; }
-    mapfile -t -O "${#wanted[@]}" wanted < <(grep -vE '^\s*(#|$)' "$file")
-done
 
+# binary_field FIELD: the field of the binary package's paragraph in debian/control, on one line, without the
+# substitution variables (${shlibs:Depends}, ...) that only a package build fills in.
+binary_field() {
+    awk -v field="$1" '
+        /^Package:/ { binary = 1 }
+        binary && /^[^ \t]/ { keep = (index($0, field ":") == 1) }
+        binary && keep { sub("^" field ":", ""); printf "%s ", $0 }
+    ' "$control" | tr ',' '\n' | sed 's/\${[^}]*}//g; s/^[[:space:]]*//; s/[[:space:]]*$//' | grep -v '^$' | paste -sd, - |
+        sed 's/,/, /g'
+}
+runtime=
+if [ -n "$builddeps" ]; then
+    runtime=$(binary_field Depends)
+    recommends=$(binary_field Recommends)
+    [ -z "$recommends" ] || runtime="${runtime:+$runtime, }$recommends"
+fi
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+
+# What is missing: the build dependencies as dpkg-checkbuilddeps judges them (when dpkg-dev is there to ask), the
+# run-time packages by name (plain names, one a clause) and the packages of the lists and the command line.
+profiles=() checkprofiles=()
+if [ "$builddeps" = nocheck ]; then
+    profiles=(--build-profiles=nocheck)
+    checkprofiles=(-P nocheck)
+fi
+need_builddeps=0
+if [ -n "$builddeps" ]; then
+    if ! installed build-essential || ! command -v dpkg-checkbuilddeps >/dev/null ||
+        ! (cd "$root" && dpkg-checkbuilddeps "${checkprofiles[@]}" debian/control 2>/dev/null); then
+        need_builddeps=1
+    fi
+fi
+need_runtime=0
+if [ -n "$runtime" ]; then
+    while read -r pkg; do
+        installed "$pkg" || need_runtime=1
+    done < <(tr ',' '\n' <<<"$runtime" | sed 's/^ *//')
+fi
 missing=()
 for pkg in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$pkg")
-    fi
+    installed "$pkg" || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+[ "$need_builddeps" -eq 0 ] && [ "$need_runtime" -eq 0 ] && [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 # Another apt-get may be running (an unattended upgrade, a second set-up): wait for its lock rather than fail.
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-"${apt[@]}" update -q
-"${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q --no-install-recommends)
+"${apt[@]}" update
+if [ "$need_builddeps" -eq 1 ]; then
+    echo "Installing the build dependencies of debian/control${profiles[*]:+ (${profiles[*]})}"
+    "${apt[@]}" "${profiles[@]}" build-dep "$root"
+fi
+if [ "$need_runtime" -eq 1 ]; then
+    echo "Installing what the program needs to run: $runtime"
+    "${apt[@]}" satisfy "$runtime"
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)
+    echo "Installing: ${missing[*]}"
+    "${apt[@]}" install "${missing[@]}"
+fi

@@ -11,14 +11,16 @@ check=$1
 root=$2
 fix=${3:-}
 
-# The files below ROOT whose names match, outside the build trees and git's own folder.
+# The files below ROOT whose names match, outside the build trees (debhelper's among them) and git's own folder.
 sources() {
-    find "$root" \( -path "$root/build*" -o -path "$root/.git" -o -path "$root/out" \) -prune -o -type f \( "$@" \) -print0
+    find "$root" \( -path "$root/build*" -o -path "$root/obj-*" -o -path "$root/debian/.debhelper" \
+        -o -path "$root/debian/sandrel" -o -path "$root/debian/tmp" -o -path "$root/.git" -o -path "$root/out" \) \
+        -prune -o -type f \( "$@" \) -print0
 }
 
 case $check in
 clang-format)
-    formatter=$(command -v clang-format-14 || command -v clang-format) || {
+    formatter=$(command -v clang-format) || {
         echo "clang-format is not installed" >&2
         exit 1
     }
@@ -31,7 +33,7 @@ clang-format)
     echo "${#files[@]} C++ files laid out as .clang-format says"
     ;;
 shellcheck)
-    mapfile -d '' files < <(sources -name '*.sh' -o -path "$root/.ci/run")
+    mapfile -d '' files < <(sources -name '*.sh' -o -path "$root/.ci/run" -o -path "$root/debian/tests/*" -perm -u+x)
     shellcheck "${files[@]}"
     echo "${#files[@]} shell scripts pass shellcheck"
     ;;
