@@ -14,6 +14,8 @@ const median = (values) => {
 };
 
 const ready = [];
+const shown = [];
+const firstKey = [];
 const accepted = [];
 let transferred = 0;
 let files = [];
@@ -27,20 +29,29 @@ for (let run = 0; run <= runs; run += 1) {
   });
   const started = performance.now();
   await page.goto(server.url, { waitUntil: 'commit' });
-  // Keys go in as soon as the document exists; the first ENTER that the core echoes is the first
-  // accepted key press.
+  // Keys go in as soon as the document exists: the first that lands in Edit1 is the first accepted
+  // key press; then ENTER, until the core has echoed the value.
+  let typed = false;
+  while (!typed) {
+    await page.keyboard.type('7');
+    typed = await page.evaluate(() => document.activeElement?.id === 'Edit1' && document.activeElement.value.includes('7'))
+      .catch(() => false);
+  }
+  const keyTime = performance.now() - started;
   let echoed = false;
   while (!echoed) {
-    await page.keyboard.type('7');
     await page.keyboard.press('Enter');
     echoed = await page.evaluate(() => document.getElementById('Edit1')?.value.endsWith(' V')).catch(() => false);
   }
   const elapsed = performance.now() - started;
-  const mark = await page.evaluate(() => performance.getEntriesByName('sandrel-ready')[0]?.startTime ?? NaN);
+  const [mark, window] = await page.evaluate(() => ['sandrel-ready', 'sandrel-window']
+    .map((name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN));
   await page.waitForLoadState('networkidle');
   if (run > 0) {
     // The first run warms the disk cache and the browser; it is not counted.
     ready.push(mark);
+    shown.push(window);
+    firstKey.push(keyTime);
     accepted.push(elapsed);
     transferred = sizes.reduce((sum, entry) => sum + entry.bytes, 0);
     files = sizes;
@@ -55,5 +66,8 @@ for (const entry of files.sort((a, b) => b.bytes - a.bytes)) {
 }
 console.log(`web runs:                          ${runs}`);
 console.log(`web transferred (gzip, first visit): ${(transferred / 1024).toFixed(1)} KiB in ${files.length} responses (goal < 400 KB)`);
-console.log(`web navigation to ready (ms):      median ${median(ready).toFixed(1)}  (performance mark)`);
-console.log(`web navigation to first accepted key (ms): median ${median(accepted).toFixed(1)}  min ${Math.min(...accepted).toFixed(1)}  max ${Math.max(...accepted).toFixed(1)}`);
+const line = (name, values) => console.log(`${name.padEnd(46)} median ${median(values).toFixed(1)}  min ${Math.min(...values).toFixed(1)}  max ${Math.max(...values).toFixed(1)}`);
+line('web navigation to window with focus (ms, mark)', shown);
+line('web navigation to core started (ms, mark)', ready);
+line('web navigation to first accepted key (ms)', firstKey);
+line('web navigation to first ENTER echoed (ms)', accepted);
