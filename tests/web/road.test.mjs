@@ -201,7 +201,10 @@ describe('keys', () => {
       assert.equal(await page.locator('#TFormSandrel').count(), 0);
       assert.equal(await page.isVisible('#Ended'), true);
       assert.equal(await focused(page), 'Restart');
+      // The ended page is still the old document until the new one commits.
+      const navigated = page.waitForEvent('framenavigated');
       await page.keyboard.press('Enter');
+      await navigated;
       await waitFor(page, () => document.documentElement.dataset.ready === 'true');
       assert.equal(await focused(page), 'Edit1');
       await context.close();
