@@ -24,15 +24,29 @@ import generate_page  # noqa: E402
 CP1252 = sorted({ord(bytes([b]).decode("cp1252")) for b in range(0x20, 0x100)
                  if b not in (0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D)})
 
+# Debian 12 installs Liberation 2 under liberation2/ (fonts-liberation2); Debian 13's fonts-liberation
+# is version 2 and installs it under liberation/, with fonts-liberation2 only a transitional package.
+LIBERATION = ["/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/liberation"]
+LIBERATION_LICENCE = ["/usr/share/doc/fonts-liberation2/copyright", "/usr/share/doc/fonts-liberation/copyright"]
+COMIC_NEUE = ["/usr/share/fonts-comic-neue/woff2", "/usr/share/fonts/woff/comic-neue", "/usr/share/fonts/opentype/comic-neue",
+              "/usr/share/fonts/truetype/comic-neue"]
+
 FONTS = [
-    # (source file, output name, licence file, licence name)
-    ("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", "LiberationSans-Regular.woff2",
-     "/usr/share/doc/fonts-liberation2/copyright", "LICENSE-LiberationSans.txt"),
-    ("/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf", "LiberationSans-Bold.woff2", None, None),
-    ("/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf", "LiberationSans-Italic.woff2", None, None),
-    ("/usr/share/fonts-comic-neue/woff2/ComicNeue-Bold.woff2", "ComicNeue-Bold.woff2",
-     "/usr/share/doc/fonts-comic-neue/copyright", "LICENSE-ComicNeue.txt"),
+    # (folders, file names, output name, licence files, licence name)
+    (LIBERATION, ["LiberationSans-Regular.ttf"], "LiberationSans-Regular.woff2", LIBERATION_LICENCE,
+     "LICENSE-LiberationSans.txt"),
+    (LIBERATION, ["LiberationSans-Bold.ttf"], "LiberationSans-Bold.woff2", None, None),
+    (LIBERATION, ["LiberationSans-Italic.ttf"], "LiberationSans-Italic.woff2", None, None),
+    (COMIC_NEUE, ["ComicNeue-Bold.woff2", "ComicNeue-Bold.otf", "ComicNeue-Bold.ttf"], "ComicNeue-Bold.woff2",
+     ["/usr/share/doc/fonts-comic-neue/copyright"], "LICENSE-ComicNeue.txt"),
 ]
+
+
+def first_existing(paths):
+    for path in paths:
+        if os.path.isfile(path):
+            return path
+    raise SystemExit("none of these files is installed: %s" % ", ".join(paths))
 
 PICTURES = ["info@2x.png", "enter@2x.png", "logo.jpg", "logo@2x.jpg", "sandrel@2x.png"] + [
     "formula%d%s.jpg" % (n, s) for n in (1, 2, 3) for s in ("", "@2x")]
@@ -43,9 +57,13 @@ PAGE_FILES = ["main.js", "style.css", "manifest.webmanifest"]
 def subset_font(source, target):
     unicodes = ",".join("U+%04X" % c for c in CP1252)
     # pyftsubset itself; Debian 12 ships its command only in the package fonttools.
-    subprocess.run(["/usr/bin/python3", "-m", "fontTools.subset", source, "--unicodes=" + unicodes, "--flavor=woff2",
-                    "--layout-features=kern", "--output-file=" + target], check=True,
-                   stderr=subprocess.PIPE)
+    done = subprocess.run(["/usr/bin/python3", "-m", "fontTools.subset", source, "--unicodes=" + unicodes,
+                           "--flavor=woff2", "--layout-features=kern", "--output-file=" + target],
+                          stderr=subprocess.PIPE, text=True)
+    # Its warnings (tables it drops) are noise; its errors are not.
+    if done.returncode != 0:
+        sys.stderr.write(done.stderr)
+        raise SystemExit("pyftsubset failed on %s" % source)
 
 
 def main(argv):
@@ -74,10 +92,11 @@ def main(argv):
     shutil.copy(os.path.join(icons, "256x256", "apps", "sandrel.png"), os.path.join(site, "icons", "sandrel-256.png"))
     shutil.copy(os.path.join(icons, "scalable", "apps", "sandrel.svg"), os.path.join(site, "icons", "sandrel.svg"))
 
-    for source, name, licence, licence_name in FONTS:
+    for folders, names, name, licences, licence_name in FONTS:
+        source = first_existing([os.path.join(folder, file) for folder in folders for file in names])
         subset_font(source, os.path.join(site, "fonts", name))
-        if licence:
-            shutil.copy(licence, os.path.join(site, "fonts", licence_name))
+        if licences:
+            shutil.copy(first_existing(licences), os.path.join(site, "fonts", licence_name))
 
     files = []
     digest = hashlib.sha256()

@@ -127,6 +127,31 @@ describe('start and rejected entries', () => {
 });
 
 describe('keys', () => {
+  it('keys typed while the core is still loading are taken, and ENTER acts once it has started', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((resolve) => {
+      release = resolve;
+    });
+    await page.route('**/sandrel.wasm', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(server.url);
+    await waitFor(page, () => document.activeElement?.id === 'Edit1');
+    await confirm(page, '10');
+    await confirm(page, '2');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
+    // The first ENTER waits for the core, and the keys after it wait behind it.
+    assert.equal((await windowState(page)).edit1, '10');
+    release();
+    await waitFor(page, () => document.documentElement.dataset.ready === 'true');
+    const state = await windowState(page);
+    assert.deepEqual([state.edit1, state.edit2, state.result, state.focus], ['10 V', '2 A', '20.00 W', 'BNuevosDatos']);
+    await context.close();
+  });
+
   it('Tab cycles Edit1, Edit2, BNuevosDatos, BSalir, the checked mode button, and back', async () => {
     const { context, page } = await fresh();
     const road = [];
@@ -176,7 +201,10 @@ describe('keys', () => {
       assert.equal(await page.locator('#TFormSandrel').count(), 0);
       assert.equal(await page.isVisible('#Ended'), true);
       assert.equal(await focused(page), 'Restart');
+      // The ended page is still the old document until the new one commits.
+      const navigated = page.waitForEvent('framenavigated');
       await page.keyboard.press('Enter');
+      await navigated;
       await waitFor(page, () => document.documentElement.dataset.ready === 'true');
       assert.equal(await focused(page), 'Edit1');
       await context.close();

@@ -24,6 +24,46 @@ const HINT_DEFAULT_DURATION_MS = 2500;
 let core = null;
 let ended = false;
 
+// The window takes keys as soon as it is shown. What needs the core waits until it has started, and
+// so do the keys pressed after it: they are played again in order, each reaching the control that
+// has the focus by then, as a desktop program's first key presses wait in its message queue.
+const beforeCore = [];
+let heldKeys = null;
+function callCore(call) {
+  if (core) {
+    call();
+  } else {
+    beforeCore.push(call);
+    heldKeys ??= [];
+  }
+}
+
+function holdKey(event) {
+  if (!heldKeys || event.isTrusted === false) return;
+  event.preventDefault();
+  event.stopImmediatePropagation();
+  const { key, code, altKey, ctrlKey, metaKey, shiftKey } = event;
+  heldKeys.push({ key, code, altKey, ctrlKey, metaKey, shiftKey });
+}
+
+function replayHeldKeys() {
+  const keys = heldKeys ?? [];
+  heldKeys = null;
+  for (const init of keys) {
+    if (ended) return;
+    const target = document.activeElement ?? document.body;
+    const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+    if (!target.dispatchEvent(event)) continue;
+    // What the browser itself would have done with the key.
+    const plain = !init.altKey && !init.ctrlKey && !init.metaKey;
+    if (plain && init.key.length === 1 && target instanceof HTMLInputElement && target.type === 'text') {
+      target.setRangeText(init.key, target.selectionStart, target.selectionEnd, 'end');
+    } else if (plain && (init.key === 'Enter' || init.key === ' ') && target instanceof HTMLButtonElement) {
+      target.click();
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The view's calls take effect in order. A modal box holds back every later call until it is
 // dismissed, as the desktop's box does while the core waits inside the power function.
@@ -314,10 +354,13 @@ function loadSeparators() {
 // The window's handlers.
 
 function fieldKey(field, key, input) {
-  watchRejection = key === ENTER_KEY ? field : null;
-  withText(input.value, (text) => core._sandrel_field_key(field, key, text));
-  perform(() => {
-    watchRejection = null;
+  const value = input.value;
+  callCore(() => {
+    watchRejection = key === ENTER_KEY ? field : null;
+    withText(value, (text) => core._sandrel_field_key(field, key, text));
+    perform(() => {
+      watchRejection = null;
+    });
   });
 }
 
@@ -369,11 +412,11 @@ function wireWindow() {
   for (const radio of document.querySelectorAll('input[name="mode"]')) {
     // Fires only when the button becomes checked: a click on the checked one does nothing.
     radio.addEventListener('change', () => {
-      if (radio.checked) core._sandrel_select_mode(Number(radio.value));
+      if (radio.checked) callCore(() => core._sandrel_select_mode(Number(radio.value)));
     });
   }
 
-  $('BNuevosDatos').addEventListener('click', () => core._sandrel_new_data());
+  $('BNuevosDatos').addEventListener('click', () => callCore(() => core._sandrel_new_data()));
   $('BSalir').addEventListener('click', () => perform(endProgram));
   $('Image1').addEventListener('click', () => about.show());
   // A click on the icon leaves the focus where it was, so that the About window can give it back.
@@ -416,13 +459,17 @@ async function start() {
   for (const id of ['ErrorDisplay', 'MathErrorReport']) setUpMessageBox(id);
   about.setUp();
   hints.setUp();
-  core = await createSandrelCore({ sandrelView: view });
-  loadSeparators();
-  // The browser's counterpart of the desktop's settings-change notification.
-  window.addEventListener('languagechange', loadSeparators);
+  document.addEventListener('keydown', holdKey, true);
   wireWindow();
-  const first = $('Edit1');
-  first.focus();
+  // The browser's counterpart of the desktop's settings-change notification.
+  window.addEventListener('languagechange', () => callCore(loadSeparators));
+  $('Edit1').focus();
+  performance.mark('sandrel-window');
+  const started = await createSandrelCore({ sandrelView: view });
+  core = started;
+  loadSeparators();
+  for (const call of beforeCore.splice(0)) call();
+  replayHeldKeys();
   document.documentElement.dataset.ready = 'true';
   performance.mark('sandrel-ready');
 
