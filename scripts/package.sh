@@ -86,11 +86,13 @@ step "Hardening of the program"
 extracted=$(mktemp -d)
 trap 'rm -rf "$extracted"' EXIT
 dpkg-deb --extract "$deb" "$extracted"
-# Debian 12's C library start files carry no control-flow protection marks, so no program linked there can have
-# them, and Debian 12's dpkg-buildflags offers no such feature; every other check must pass.
-nocf=()
-dpkg --compare-versions "$(dpkg-query -W -f='${Version}' libc6)" ge 2.40 || nocf=(--nocfprotection)
-hardening-check "${nocf[@]}" "$extracted/usr/bin/ProyectoSandrel"
+# The C library's start files (crt1.o, crti.o, crtn.o) carry no x86 control-flow protection marks on Debian 12 nor
+# on Debian 13, so no program linked there can have them, though Debian 13's dpkg-buildflags compiles with
+# -fcf-protection; branch protection is AArch64's, which Debian 13's hardening-check also asks for. Every other check
+# must pass.
+skip=(--nocfprotection)
+grep -q nobranchprotection "$(command -v hardening-check)" && skip+=(--nobranchprotection)
+hardening-check "${skip[@]}" "$extracted/usr/bin/ProyectoSandrel"
 if readelf --section-headers "$extracted/usr/bin/ProyectoSandrel" | grep -q '\.comment'; then
     echo "The program keeps its .comment section"
     exit 1
