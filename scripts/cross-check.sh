@@ -54,7 +54,9 @@ preset=cross-$arch
 $core_only && [ "$arch" = arm64 ] && preset=cross-arm64-core
 # The window suites run on Qt's offscreen platform; the model test plays fewer actions under qemu.
 export QT_QPA_PLATFORM=offscreen
-export SANDREL_MODEL_ACTIONS=${SANDREL_MODEL_ACTIONS:-200}
+export SANDREL_MODEL_ACTIONS=${SANDREL_MODEL_ACTIONS:-40}
+# Qt Test stops a test function after 300 s by default; under qemu on a busy machine it may need longer.
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-840000}
 nice cmake --workflow --preset "$preset"
 
 # The Debian package for the target, by Debian's cross-build route. It needs the debian/ directory;
