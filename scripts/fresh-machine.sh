@@ -56,6 +56,12 @@ cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/99keep-debs"
 rm -f "$root/etc/apt/apt.conf.d/docker-clean"
 mkdir -p "$root/w/out"
+# The certificate authorities that this machine's administrator added (a site's TLS proxy, say) are trusted in the
+# root too, as on a new machine of the same site; npm's registry is reached over TLS.
+if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
+    cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+    chroot "$root" update-ca-certificates >/dev/null 2>&1 || true
+fi
 git clone -q "$src" "$root/w/main" || exit 2
 cmd=$(printf '%q ' "$@")
 # A mount namespace of its own: the mounts inside the root vanish with the command. The inner script is quoted
@@ -67,6 +73,6 @@ unshare --mount --fork -- bash -c '
     mount -t tmpfs tmpfs "$r/tmp"; mount -t tmpfs tmpfs "$r/dev/shm" 2>/dev/null || true
     mount --bind "$debs" "$r/var/cache/apt/archives"
     [ -z "$out" ] || mount --bind "$out" "$r/w/out"
-    exec chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    exec chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "cd /w/main && $1"
 ' _ "$root" "$debs" "$out" "$cmd"
