@@ -25,7 +25,7 @@ esac
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3)
 
 # The C library is Multi-Arch: same, so the target's must be the very version installed here, even
 # when a newer one is published for the target only; apt does not find that on its own.

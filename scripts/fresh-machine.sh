@@ -26,7 +26,12 @@ mkdir -p "$cache" "$debs/partial"
 [ -z "$out" ] || { mkdir -p "$out" && out=$(cd "$out" && pwd); }
 image="$cache/$suite.tar"
 if [ ! -f "$image" ]; then
-    command -v mmdebstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q mmdebstrap >/dev/null
+    if ! command -v mmdebstrap >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q mmdebstrap >/dev/null ||
+            { apt-get -o Acquire::Retries=3 update -q >/dev/null &&
+                DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q mmdebstrap >/dev/null; } ||
+            exit 2
+    fi
     echo "fresh-machine: making a minimal $suite root (once)" >&2
     # This machine's apt sources, one-line (.list) or deb822 (.sources): "URI SUITE" pairs.
     sources=$( (cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '$1 == "deb" { print $2, $3 }'

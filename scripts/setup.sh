@@ -97,7 +97,7 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 # Another apt-get may be running (an unattended upgrade, a second set-up): wait for its lock rather than fail.
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q --no-install-recommends)
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 -y -q --no-install-recommends)
 "${apt[@]}" update
 if [ "$need_builddeps" -eq 1 ]; then
     echo "Installing the build dependencies of debian/control${profiles[*]:+ (${profiles[*]})}"

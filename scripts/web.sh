@@ -26,8 +26,8 @@ install_packages() {
         echo "web.sh: missing Debian packages: ${missing[*]} (run as root to install them)" >&2
         exit 1
     fi
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt-get -o Acquire::Retries=3 update -q
+    DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build_site() {
@@ -42,7 +42,14 @@ build_site() {
 install_node_modules() {
     local tests="$root/tests/web"
     if [[ ! -d $tests/node_modules ]] || [[ $tests/package-lock.json -nt $tests/node_modules ]]; then
-        (cd "$tests" && npm ci --no-audit --no-fund)
+        # A dropped connection to the registry is common enough to try again, twice, before failing.
+        local attempt
+        for attempt in 1 2 3; do
+            (cd "$tests" && npm ci --no-audit --no-fund --fetch-retries=4) && return 0
+            echo "web.sh: npm ci failed (attempt $attempt of 3)" >&2
+            sleep $((attempt * 10))
+        done
+        return 1
     fi
 }
 

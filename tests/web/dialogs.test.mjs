@@ -1,18 +1,11 @@
 // The About window and the focus around modal windows.
-import { describe, it, before, after } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launch, openPage, windowState, confirm, focused, openBox, accept, waitFor } from './harness.mjs';
+import { withBrowser, openPage, windowState, confirm, focused, openBox, accept, waitFor } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+withBrowser((started) => ({ server, browser } = started));
 
 async function aboutBox(page) {
   return page.evaluate(() => {

@@ -1,19 +1,12 @@
 // Arithmetic faults through the page: the error display and the math-error report are modal boxes;
 // what the core does after the report waits until "Aceptar", and a fault leaves earlier updates in place.
-import { describe, it, before, after } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launch, openPage, windowState, confirm, chooseMode, openBox, accept } from './harness.mjs';
+import { withBrowser, openPage, windowState, confirm, chooseMode, openBox, accept } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+withBrowser((started) => ({ server, browser } = started));
 
 const OVERFLOW = { id: 'ErrorDisplay', caption: 'Proyectosandrel', text: 'Floating point overflow.' };
 const INVALID = { id: 'ErrorDisplay', caption: 'Proyectosandrel', text: 'Invalid floating point operation.' };

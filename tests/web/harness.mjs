@@ -6,6 +6,7 @@ import { accessSync, constants } from 'node:fs';
 import { createInterface } from 'node:readline';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -50,6 +51,19 @@ export async function launch(options = {}) {
 }
 
 // A fresh page of the program, ready for keys: the core has started and Edit1 has the focus.
+// Starts the site's server and a browser before a file's tests, hands both to `use`, and closes them after.
+export function withBrowser(use) {
+  let started;
+  before(async () => {
+    started = { server: await startServer(), browser: await launch() };
+    use(started);
+  });
+  after(async () => {
+    await started?.browser.close();
+    started?.server.stop();
+  });
+}
+
 export async function openPage(browser, url, contextOptions = {}) {
   const context = await browser.newContext({ viewport: { width: 480, height: 520 }, ...contextOptions });
   const page = await context.newPage();

@@ -1,12 +1,12 @@
 // The page as a whole: its layout against the window descriptions, accessibility (axe-core and
 // Chromium's accessibility tree), the Content-Security-Policy and origin, zoom, forced colours,
 // the regional separators and offline use.
-import { describe, it, before, after } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { startServer, launch, openPage, windowState, confirm, uiLayout, waitFor, root } from './harness.mjs';
+import { withBrowser, openPage, windowState, confirm, uiLayout, waitFor, root } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -15,14 +15,7 @@ mkdirSync(shots, { recursive: true });
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+withBrowser((started) => ({ server, browser } = started));
 
 // The box of each control of the description, within the window's client area. A mode button's box is
 // the label that holds it; a formula picture is measured shown.

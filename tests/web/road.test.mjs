@@ -1,19 +1,12 @@
 // The roads of the main window through a real Chromium: calculations in the three modes, rejected
 // entries, the focus road, the tab order, the accelerators and ESC.
-import { describe, it, before, after } from 'node:test';
+import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { startServer, launch, openPage, windowState, confirm, chooseMode, focused, waitFor } from './harness.mjs';
+import { withBrowser, openPage, windowState, confirm, chooseMode, focused, waitFor } from './harness.mjs';
 
 let server;
 let browser;
-before(async () => {
-  server = await startServer();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+withBrowser((started) => ({ server, browser } = started));
 
 async function fresh(options) {
   const opened = await openPage(browser, server.url, options);
