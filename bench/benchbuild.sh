@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the benchmark scripts: installs what the program and its tests need (not the packaging
-# tools), with any further Debian packages named, then builds the targets named in the Release build in
-# build-bench/ and sets `build` to that folder. The virtual display comes from scripts/xsession.sh.
+# tools), with any further Debian packages named, then builds the targets named with the preset bench (Release, in
+# build-bench/) and sets `build` to that folder. The virtual display comes from scripts/xsession.sh.
 #   bench_build ROOT [PACKAGE...] -- TARGET...
 # shellcheck source=SCRIPTDIR/../scripts/xsession.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/xsession.sh"
@@ -19,7 +19,7 @@ bench_build() {
         bash "$root/scripts/setup.sh" "${packages[@]}"
     fi
     build="$root/build-bench"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSANDREL_BUILD_BENCHMARKS=ON -DBUILD_TESTING=OFF \
-        -DSANDREL_BUILD_GUI=ON >/dev/null
+    # The preset bench of CMakePresets.json: Release, the program and the benchmarks, in build-bench/.
+    (cd "$root" && cmake --preset bench >/dev/null)
     cmake --build "$build" --parallel "$(nproc)" --target "$@" >/dev/null
 }

@@ -28,7 +28,8 @@ const std::vector<std::string> &fieldTexts()
             std::string s = std::to_string(digit(random) + 1) + ".";
             for (int d = 0; d < 19; ++d)
                 s += static_cast<char>('0' + digit(random));
-            s += "e" + std::to_string(static_cast<int>(random() % 600) - 300);
+            s += 'e';
+            s += std::to_string(static_cast<int>(random() % 600) - 300);
             t.push_back(s);
         }
         return t;
