@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the program for another processor with Debian's cross compilers and runs its suites under
 # qemu-user-static, from a fresh clone:
-#   bash scripts/cross-check.sh arm64    # core suites, then the desktop program and its window suites
+#   bash scripts/cross-check.sh arm64    # core suites, the desktop program and its window suites, the .deb
 #   bash scripts/cross-check.sh s390x    # core suites (big-endian)
-#   bash scripts/cross-check.sh arm64 --core-only
+#   bash scripts/cross-check.sh arm64 --core-only      # the core suites alone
+#   bash scripts/cross-check.sh arm64 --package-only   # the Debian package alone, checked with lintian
 # Installs what it needs (as root, or through sudo): the cross compiler, qemu-user-static, and the
 # target's GoogleTest, GMP and (arm64) Qt from Debian's multiarch packages. The configuration, build
 # and test steps are the CMake workflow presets cross-ARCH (CMakePresets.json).
@@ -13,12 +14,22 @@ source_dir=$(cd "$here/.." && pwd)
 
 arch=${1:-}
 core_only=false
-[ "${2:-}" = "--core-only" ] && core_only=true
+package=true
+suites=true
+case ${2:-} in
+    --core-only) core_only=true package=false ;;
+    --package-only) suites=false ;;
+    "") ;;
+    *)
+        echo "usage: cross-check.sh arm64|s390x [--core-only | --package-only]" >&2
+        exit 2
+        ;;
+esac
 case $arch in
     arm64) triplet=aarch64-linux-gnu ;;
-    s390x) triplet=s390x-linux-gnu core_only=true ;;
+    s390x) triplet=s390x-linux-gnu core_only=true package=false ;;
     *)
-        echo "usage: cross-check.sh arm64|s390x [--core-only]" >&2
+        echo "usage: cross-check.sh arm64|s390x [--core-only | --package-only]" >&2
         exit 2
         ;;
 esac
@@ -37,6 +48,8 @@ if ! $core_only; then
     packages+=(qt6-base-dev qt6-base-dev-tools "qt6-base-dev:$arch" "qt6-base-private-dev:$arch"
         "libgl-dev:$arch" "libxcb1-dev:$arch" "libgmock-dev:$arch")
 fi
+# The package's own build dependencies come from debian/control below; these build and judge it.
+! $package || packages+=(dpkg-dev git lintian)
 if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
     "${sudo[@]}" dpkg --add-architecture "$arch"
 fi
@@ -57,12 +70,27 @@ export QT_QPA_PLATFORM=offscreen
 export SANDREL_MODEL_ACTIONS=${SANDREL_MODEL_ACTIONS:-40}
 # Qt Test stops a test function after 300 s by default; under qemu on a busy machine it may need longer.
 export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-840000}
-nice cmake --workflow --preset "$preset"
+! $suites || nice cmake --workflow --preset "$preset"
 
-# The Debian package for the target, by Debian's cross-build route. It needs the debian/ directory;
-# until that is in the tree this step is skipped.
-# CROSS-PACKAGE: dpkg-buildpackage -a "$arch" -P cross,nocheck with DEB_BUILD_OPTIONS=nocheck (debhelper
-# runs the tests of a cross build otherwise), then lintian on the .deb.
-if [ "$arch" = arm64 ] && ! $core_only && [ -f debian/control ]; then
-    echo "cross-check.sh: the debian/ directory is there, but its cross build is not wired in yet" >&2
+# The Debian package for the target, by Debian's cross-build route: the target's build dependencies through the
+# profile cross, and nocheck both as a profile and in DEB_BUILD_OPTIONS, since debhelper would otherwise try to run
+# the target's suites. lintian judges the result as scripts/package.sh does: any tag fails, but Debian 12's
+# newer-standards-version (its lintian knows 4.6.2 as the newest Standards-Version, Debian 13's 4.7.2).
+if $package; then
+    "${apt[@]}" -y -q --no-install-recommends -a "$arch" --build-profiles=cross,nocheck build-dep "$source_dir"
+    out="$source_dir/build-deb-$arch"
+    rm -rf "$out"
+    mkdir -p "$out"
+    git -C "$source_dir" archive --format=tar --prefix=sandrel/ HEAD | tar -C "$out" -xf -
+    (cd "$out/sandrel" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -a "$arch" -Pcross,nocheck) \
+        >"$out/build.log" 2>&1 || { tail -n 60 "$out/build.log"; exit 1; }
+    changes=$(echo "$out"/sandrel_*_"$arch".changes)
+    dpkg-deb --field "${changes%.changes}.deb" Package Version Architecture Depends
+    report=$(lintian --display-info --display-experimental --pedantic --tag-display-limit 0 "$changes" 2>&1 |
+        grep -v '^running with root privileges' || true)
+    if dpkg --compare-versions "$(lintian --print-version)" lt 2.117; then
+        report=$(grep -vE '^W: sandrel source: newer-standards-version ' <<<"$report" || true)
+    fi
+    [ -z "$report" ] || { printf '%s\n' "$report"; exit 1; }
+    echo "cross-check.sh: ${changes%.changes}.deb built, lintian $(lintian --print-version) reports no other tag"
 fi
