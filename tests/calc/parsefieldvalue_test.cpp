@@ -190,6 +190,11 @@ TEST(ParseFieldValue, ExaminesOnly32767CharactersAfterTheWhiteSpace)
     EXPECT_SAME_DOUBLE(ParseFieldValue("0." + std::string(32765, '0') + "1e32767"), 0.0);
     EXPECT_SAME_DOUBLE(ParseFieldValue("   " + ones + "e-40000"), kInf);
     EXPECT_SAME_DOUBLE(ParseFieldValue("1" + std::string(40000, '0') + "e-39990"), kInf);
+    // Leading zeros put the exponent's second digit at the 32,768th character, one past the window,
+    // also after white space, which the window does not count: 1e1, not 1e12.
+    const std::string exponentAtTheEdge = std::string(32764, '0') + "1e12";
+    EXPECT_SAME_DOUBLE(ParseFieldValue(exponentAtTheEdge), 10.0);
+    EXPECT_SAME_DOUBLE(ParseFieldValue("  \t" + exponentAtTheEdge), 10.0);
     // Leading zeros do not count as significant digits, however many there are.
     EXPECT_SAME_DOUBLE(ParseFieldValue(std::string(30000, '0') + "25"), 25.0);
 }
