@@ -10,7 +10,7 @@
 enter_accessibility_session() {
     local root=$1 build=$2 script=$3
     shift 3
-    bash "$root/scripts/setup.sh" at-spi2-core python3-pyatspi dbus-daemon xvfb xauth xdotool "$@" || {
+    bash "$root/scripts/setup.sh" at-spi2-core python3-pyatspi dbus-daemon xvfb xauth xdotool x11-utils "$@" || {
         echo "${script##*/}: cannot install the tools it needs; nothing was checked" >&2
         exit 2
     }
