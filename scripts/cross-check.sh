@@ -11,6 +11,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
+# shellcheck source=SCRIPTDIR/lintian-check.sh
+. "$here/lintian-check.sh"
 
 arch=${1:-}
 core_only=false
@@ -74,8 +76,7 @@ export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-840000}
 
 # The Debian package for the target, by Debian's cross-build route: the target's build dependencies through the
 # profile cross, and nocheck both as a profile and in DEB_BUILD_OPTIONS, since debhelper would otherwise try to run
-# the target's suites. lintian judges the result as scripts/package.sh does: any tag fails, but Debian 12's
-# newer-standards-version (its lintian knows 4.6.2 as the newest Standards-Version, Debian 13's 4.7.2).
+# the target's suites. lintian judges the result as scripts/package.sh does (scripts/lintian-check.sh).
 if $package; then
     "${apt[@]}" -y -q --no-install-recommends -a "$arch" --build-profiles=cross,nocheck build-dep "$source_dir"
     out="$source_dir/build-deb-$arch"
@@ -86,11 +87,6 @@ if $package; then
         >"$out/build.log" 2>&1 || { tail -n 60 "$out/build.log"; exit 1; }
     changes=$(echo "$out"/sandrel_*_"$arch".changes)
     dpkg-deb --field "${changes%.changes}.deb" Package Version Architecture Depends
-    report=$(lintian --display-info --display-experimental --pedantic --tag-display-limit 0 "$changes" 2>&1 |
-        grep -v '^running with root privileges' || true)
-    if dpkg --compare-versions "$(lintian --print-version)" lt 2.117; then
-        report=$(grep -vE '^W: sandrel source: newer-standards-version ' <<<"$report" || true)
-    fi
-    [ -z "$report" ] || { printf '%s\n' "$report"; exit 1; }
-    echo "cross-check.sh: ${changes%.changes}.deb built, lintian $(lintian --print-version) reports no other tag"
+    lintian_check "$changes"
+    echo "cross-check.sh: ${changes%.changes}.deb built and judged by lintian"
 fi

@@ -13,6 +13,8 @@
 # apt-get remove sandrel).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=SCRIPTDIR/lintian-check.sh
+. "$root/scripts/lintian-check.sh"
 nocheck=0
 case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) nocheck=1 ;; esac
 
@@ -64,23 +66,7 @@ dpkg-deb --field "$deb" Package Version Architecture Section Installed-Size Depe
 dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6, $7, $8 }'
 
 step "lintian at every level, pedantic and experimental included, on the source and binary packages"
-# lintian answers 0 on warnings and informational tags too, so any tag it prints is a failure. The package's own
-# overrides (debian/sandrel.lintian-overrides) say where lintian is wrong, each with its reason. The one tag let
-# through is Debian 12's newer-standards-version: its lintian knows Standards-Version 4.6.2 as the newest, Debian
-# 13's 4.7.2, the version debian/control follows.
-report=$(lintian --display-info --display-experimental --pedantic --tag-display-limit 0 "$changes" 2>&1 |
-    grep -v '^running with root privileges' || true)
-tolerated=
-if dpkg --compare-versions "$(lintian --print-version)" lt 2.117; then
-    tolerated=$(grep -E '^W: sandrel source: newer-standards-version ' <<<"$report" || true)
-    report=$(grep -vE '^W: sandrel source: newer-standards-version ' <<<"$report" || true)
-fi
-if [ -n "$report" ]; then
-    printf '%s\n' "$report"
-    exit 1
-fi
-[ -z "$tolerated" ] || echo "Tolerated (this lintian's Standards-Version is older): $tolerated"
-echo "lintian $(lintian --print-version) reports no other tag"
+lintian_check "$changes"
 
 step "Hardening of the program"
 extracted=$(mktemp -d)
