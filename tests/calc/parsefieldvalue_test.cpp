@@ -135,15 +135,29 @@ TEST(ExtendedPowerOfTen, IsExactUpToTenToThe27)
 
 TEST(ExtendedPowerOfTen, EveryFactorIsTheNearestExtendedValue)
 {
-    // 10^(8 * 2^i) is built from its factor alone; the C library's strtold rounds correctly.
-    if (std::numeric_limits<long double>::digits != sandrel::Extended::kSignificandBits)
-        GTEST_SKIP() << "strtold rounds to the x87 format only where long double is that format";
-    for (unsigned k = 8; k <= 4096; k *= 2) {
-        const std::string text = "1e" + std::to_string(k);
-        const long double nearest = std::strtold(text.c_str(), nullptr);
-        EXPECT_TRUE(sandrel::ExtendedPowerOfTen(k).identical(toExtended(nearest)))
-            << "10^" << k << ": got " << extendedHex(sandrel::ExtendedPowerOfTen(k)) << ", want "
-            << extendedHex(toExtended(nearest));
+    // 10^(8 * 2^i) is built from its factor alone. The nearest extended values, as the C library's
+    // strtold gives them where long double is the x87 format (checked against it there).
+    struct Factor
+    {
+        unsigned k;
+        sandrel::Extended::Parts nearest;
+    };
+    constexpr Factor kFactors[] = {
+        {8, {0xbebc200000000000U, 0x4019}},    {16, {0x8e1bc9bf04000000U, 0x4034}},
+        {32, {0x9dc5ada82b70b59eU, 0x4069}},   {64, {0xc2781f49ffcfa6d5U, 0x40d3}},
+        {128, {0x93ba47c980e98ce0U, 0x41a8}},  {256, {0xaa7eebfb9df9de8eU, 0x4351}},
+        {512, {0xe319a0aea60e91c7U, 0x46a3}},  {1024, {0xc976758681750c17U, 0x4d48}},
+        {2048, {0x9e8b3b5dc53d5de5U, 0x5a92}}, {4096, {0xc46052028a20979bU, 0x7525}},
+    };
+    for (const Factor &factor : kFactors) {
+        const sandrel::Extended nearest = sandrel::Extended::fromParts(factor.nearest);
+        EXPECT_TRUE(sandrel::ExtendedPowerOfTen(factor.k).identical(nearest))
+            << "10^" << factor.k << ": got " << extendedHex(sandrel::ExtendedPowerOfTen(factor.k)) << ", want "
+            << extendedHex(nearest);
+        if (std::numeric_limits<long double>::digits == sandrel::Extended::kSignificandBits) {
+            const std::string text = "1e" + std::to_string(factor.k);
+            EXPECT_TRUE(nearest.identical(toExtended(std::strtold(text.c_str(), nullptr)))) << text;
+        }
     }
     // Beyond the largest decimal exponent of a finite extended value the power is infinite.
     EXPECT_TRUE(sandrel::ExtendedPowerOfTen(4932).isFinite());

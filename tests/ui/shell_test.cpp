@@ -23,8 +23,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
 #include <csignal>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +103,25 @@ QByteArray statusOfSpawnedChild()
     if (spawned == 0)
         waitpid(child, nullptr, 0);
     return status;
+}
+
+// Whether this system refuses to create a process that reports its end through a pidfd
+// (CLONE_PIDFD), which QProcess asks for wherever the kernel offers pidfds. Linux since 5.2 allows
+// it; qemu-user 7.2 answers EINVAL, so that under it QProcess can start no child at all.
+bool refusesProcessWithPidfd()
+{
+#ifndef CLONE_PIDFD
+    constexpr unsigned long CLONE_PIDFD = 0x1000;
+#endif
+    int pidfd = -1;
+    const long child = syscall(SYS_clone, CLONE_PIDFD | SIGCHLD, nullptr, &pidfd, nullptr, nullptr);
+    if (child == 0)
+        _exit(0);
+    if (child < 0)
+        return errno == EINVAL;
+    close(pidfd);
+    waitpid(static_cast<pid_t>(child), nullptr, 0);
+    return false;
 }
 
 } // namespace
@@ -337,17 +359,23 @@ void TestShell::child_processes_start_with_no_blocked_or_ignored_signal()
     // a child started from inside the process inherits none of it.
     sandrel::ui::holdTerminationSignals();
 
-    QProcess process;
-    process.start(QStringLiteral("/bin/cat"), {QStringLiteral("/proc/self/status")});
-    QVERIFY(process.waitForFinished(10000));
-    const QByteArray fromQProcess = process.readAllStandardOutput();
-    const QByteArray fromSpawn = statusOfSpawnedChild();
-    for (const QByteArray &status : {fromQProcess, fromSpawn}) {
+    const auto verifyClean = [](const QByteArray &status) {
         QVERIFY(!status.isEmpty());
         QCOMPARE(signalMask(status, "SigBlk"), QStringLiteral("0000000000000000"));
         const QString ignored = signalMask(status, "SigIgn");
         QVERIFY2(!hasSignal(ignored, SIGTERM) && !hasSignal(ignored, SIGHUP), qPrintable(ignored));
-    }
+    };
+    verifyClean(statusOfSpawnedChild());
+    if (QTest::currentTestFailed())
+        return;
+
+    QProcess process;
+    process.start(QStringLiteral("/bin/cat"), {QStringLiteral("/proc/self/status")});
+    if (!process.waitForStarted(10000) && refusesProcessWithPidfd())
+        QSKIP("this system refuses clone(CLONE_PIDFD), so QProcess starts no child here "
+              "(qemu-user does); the posix_spawn child was checked");
+    QVERIFY2(process.waitForFinished(10000), qPrintable(process.errorString()));
+    verifyClean(process.readAllStandardOutput());
 }
 
 SANDREL_UI_TEST_MAIN(TestShell)
