@@ -7,7 +7,9 @@
 #   bash scripts/cross-check.sh arm64 --package-only   # the Debian package alone, checked with lintian
 # Installs what it needs (as root, or through sudo): the cross compiler, qemu-user-static, and the
 # target's GoogleTest, GMP and (arm64) Qt from Debian's multiarch packages. The configuration, build
-# and test steps are the CMake workflow presets cross-ARCH (CMakePresets.json).
+# and test steps are the CMake workflow presets cross-ARCH (CMakePresets.json). They leave out the
+# style, packaging and program checks, which judge the sources or the installed files with the build
+# machine's tools, or start the built program outside qemu; the native builds run those.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
@@ -49,6 +51,9 @@ if ! $core_only; then
     # The desktop program against the target's Qt; moc and uic come from the build machine's Qt.
     packages+=(qt6-base-dev qt6-base-dev-tools "qt6-base-dev:$arch" "qt6-base-private-dev:$arch"
         "libgl-dev:$arch" "libxcb1-dev:$arch" "libgmock-dev:$arch")
+    # What the window suites read from the system, the same for every processor: the program's two
+    # fonts, the locale sources they generate test locales from, and Qt's Spanish texts.
+    packages+=(fonts-comic-neue fonts-liberation2 locales qt6-translations-l10n)
 fi
 # The package's own build dependencies come from debian/control below; these build and judge it.
 ! $package || packages+=(dpkg-dev git lintian)
