@@ -110,9 +110,6 @@ QByteArray statusOfSpawnedChild()
 // it; qemu-user 7.2 answers EINVAL, so that under it QProcess can start no child at all.
 bool refusesProcessWithPidfd()
 {
-#ifndef CLONE_PIDFD
-    constexpr unsigned long CLONE_PIDFD = 0x1000;
-#endif
     int pidfd = -1;
     const long child = syscall(SYS_clone, CLONE_PIDFD | SIGCHLD, nullptr, &pidfd, nullptr, nullptr);
     if (child == 0)
