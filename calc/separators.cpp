@@ -1,10 +1,8 @@
-// The regional separators: the process-wide pair and the rules that choose it.
+// The rules that choose the separators from the regional symbols.
 #include "separators.h"
 
 namespace sandrel {
 namespace {
-
-Separators g_separators;
 
 char separatorFrom(const RegionalSymbol &symbol, char fallback)
 {
@@ -15,25 +13,10 @@ char separatorFrom(const RegionalSymbol &symbol, char fallback)
 
 } // namespace
 
-const Separators &currentSeparators()
-{
-    return g_separators;
-}
-
-void setCurrentSeparators(const Separators &separators)
-{
-    g_separators = separators;
-}
-
 Separators separatorsFrom(const RegionalSymbols &symbols)
 {
     const Separators defaults;
     return {separatorFrom(symbols.decimal, defaults.decimal), separatorFrom(symbols.thousands, defaults.thousands)};
-}
-
-void LoadSeparators(const RegionalSymbols &symbols)
-{
-    setCurrentSeparators(separatorsFrom(symbols));
 }
 
 } // namespace sandrel

@@ -1,6 +1,6 @@
-// The decimal and thousands separators that number-to-text conversion writes: the process-wide pair
-// and the rules that turn the desktop's regional symbols into it. Where the symbols come from is the
-// shell's business; it hands them in.
+// The decimal and thousands separators that number-to-text conversion writes, and the rules that turn
+// the desktop's regional symbols into them. Where the symbols come from, and the one copy in force, are the
+// shell's business: it hands the separators to whatever writes numbers.
 #pragma once
 
 #include <string>
@@ -14,10 +14,6 @@ struct Separators
 
     friend bool operator==(const Separators &, const Separators &) = default;
 };
-
-// The process-wide separators, set at start and on each change of the desktop's regional settings.
-const Separators &currentSeparators();
-void setCurrentSeparators(const Separators &separators);
 
 // One regional symbol as the desktop reports it, before the separator rules are applied.
 struct RegionalSymbol
@@ -35,8 +31,5 @@ struct RegionalSymbols
 // Applies the separator rules: a one-character symbol gives that character, an empty one code 0,
 // anything else (longer, unreadable) the default "." or ",".
 Separators separatorsFrom(const RegionalSymbols &symbols);
-
-// Makes the separators of the given symbols the process-wide ones.
-void LoadSeparators(const RegionalSymbols &symbols);
 
 } // namespace sandrel

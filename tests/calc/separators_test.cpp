@@ -43,22 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Symbols, SeparatorRules,
                                          SymbolCase{"unreadable", {{false, ""}, {false, ""}}, {'.', ','}}),
                          [](const testing::TestParamInfo<SymbolCase> &param) { return std::string(param.param.name); });
 
-class CurrentSeparators : public testing::Test
+TEST(SeparatorsInUse, GermanSymbolsWriteGermanNumbers)
 {
-protected:
-    void TearDown() override { sandrel::setCurrentSeparators(Separators{}); }
-};
-
-RegionalSymbols germanSymbols()
-{
-    return {{true, ","}, {true, "."}};
-}
-
-TEST_F(CurrentSeparators, LoadSeparatorsReplacesTheProcessWidePair)
-{
-    sandrel::LoadSeparators(germanSymbols());
-    EXPECT_EQ(sandrel::currentSeparators(), (Separators{',', '.'}));
-    EXPECT_EQ(sandrel::FormatValue(1234.5, sandrel::TFloatFormat::ffNumber, 6, 2), "1.234,50");
+    const Separators german = sandrel::separatorsFrom({{true, ","}, {true, "."}});
+    EXPECT_EQ(german, (Separators{',', '.'}));
+    EXPECT_EQ(sandrel::FormatValue(1234.5, sandrel::TFloatFormat::ffNumber, 6, 2, german), "1.234,50");
     // Reading a field still takes "." as the decimal point.
     EXPECT_EQ(sandrel::ParseFieldValue("2,5"), 2.0);
 }

@@ -421,7 +421,8 @@ void TestMainWindow::entry_edge_cases()
     QFETCH(int, mode);
     QFETCH(char, decimalSeparator);
     QFETCH(QStringList, steps);
-    sandrel::setCurrentSeparators({decimalSeparator, decimalSeparator == '.' ? ',' : '.'});
+    // Put in force as the shell does on a change of the regional settings.
+    sandrel::ui::Application::instance()->replaceSeparators({decimalSeparator, decimalSeparator == '.' ? ',' : '.'});
     if (mode != 1)
         chooseMode(mode);
     for (QString step : steps) {

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 
@@ -128,7 +129,7 @@ class TestShell : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { sandrel::setCurrentSeparators({'.', ','}); }
+    void init() { sandrel::ui::Application::instance()->replaceSeparators({'.', ','}); }
 
     void title_is_the_file_name_to_its_first_full_stop_with_one_capital_data();
     void title_is_the_file_name_to_its_first_full_stop_with_one_capital();
@@ -284,9 +285,7 @@ void TestShell::module_start_reads_both_separators_from_the_numeric_locale()
 {
     // What the program does before its first window, as its entry point runs it.
     const sandrel::test::ScopedEnvironment lcAll("LC_ALL", "C");
-    sandrel::setCurrentSeparators({',', '.'});
-    sandrel::ui::startModule();
-    const sandrel::Separators loaded = sandrel::currentSeparators();
+    const sandrel::Separators loaded = sandrel::ui::startModule();
     QCOMPARE(loaded.decimal, '.');
     QCOMPARE(loaded.thousands, '\0');
 }
@@ -295,10 +294,13 @@ void TestShell::locale_change_reloads_both_separators()
 {
     // The C locale: "." for decimals and no grouping symbol, which gives the character code 0.
     const sandrel::test::ScopedEnvironment lcAll("LC_ALL", "C");
-    sandrel::setCurrentSeparators({',', '.'});
+    sandrel::ui::Application *application = sandrel::ui::Application::instance();
+    application->replaceSeparators({',', '.'});
+    QSignalSpy changes(application, &sandrel::ui::Application::separatorsChanged);
     QEvent localeChange(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
-    const sandrel::Separators reloaded = sandrel::currentSeparators();
+    QCoreApplication::sendEvent(application, &localeChange);
+    QCOMPARE(changes.count(), 1);
+    const sandrel::Separators reloaded = application->separators();
     QCOMPARE(reloaded.decimal, '.');
     QCOMPARE(reloaded.thousands, '\0');
 }
