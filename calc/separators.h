@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sandrel {
 
@@ -19,7 +20,7 @@ struct Separators
 struct RegionalSymbol
 {
     bool readable = false; // false when the setting could not be read at all
-    std::string text;      // Windows-1252 bytes; may be empty
+    std::u32string text;   // its characters, as Unicode code points; may be empty
 };
 
 struct RegionalSymbols
@@ -28,8 +29,18 @@ struct RegionalSymbols
     RegionalSymbol thousands;
 };
 
-// Applies the separator rules: a one-character symbol gives that character, an empty one code 0,
-// anything else (longer, unreadable) the default "." or ",".
+// A symbol handed in as UTF-8 text; unreadable when the text is not well-formed UTF-8.
+RegionalSymbol symbolFromUtf8(std::string_view utf8);
+
+// The Windows-1252 byte that stands for a one-character symbol, or -1 when the code page has none. A space
+// character outside the code page (the narrow no-break space of fr-FR, the thin and figure spaces, and every
+// other Unicode space separator) becomes the code page's no-break space 0xA0: it still keeps the groups
+// apart, and what the user sees is a space as the setting asked for.
+int separatorByte(char32_t character);
+
+// Applies the separator rules: a one-character symbol gives its Windows-1252 byte (see separatorByte), an
+// empty one code 0, anything else (longer, unreadable, a character the code page cannot hold) the default
+// "." or ",".
 Separators separatorsFrom(const RegionalSymbols &symbols);
 
 } // namespace sandrel

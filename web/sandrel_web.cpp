@@ -103,9 +103,10 @@ template<typename Operation> void guarded(Operation operation)
     }
 }
 
+// The core decodes the page's UTF-8 and applies the same separator rules as on the desktop.
 sandrel::RegionalSymbol symbol(int readable, const char *utf8)
 {
-    return {readable != 0, readable != 0 ? sandrel::utf8ToCp1252(utf8) : std::string()};
+    return readable != 0 ? sandrel::symbolFromUtf8(utf8) : sandrel::RegionalSymbol{};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The main window and the About window driven as a user drives them: keys, clicks, the mouse.
 #include "testsupport.h"
 
+#include "scopedenvironment.h"
 #include "separators.h"
 #include "termination.h"
 
@@ -47,6 +48,7 @@ private slots:
     void keypad_enter_confirms_like_return();
     void entry_edge_cases_data();
     void entry_edge_cases();
+    void a_change_of_regional_settings_reaches_later_texts_and_leaves_shown_ones();
     void field_entered_by_code_or_tab_selects_its_text();
     void fields_have_no_length_limit();
     void long_result_widens_result_label_to_the_right_of_its_left_edge();
@@ -439,6 +441,31 @@ void TestMainWindow::entry_edge_cases()
     QTEST(label("LabelResultado")->text(), "result");
     QTEST(label("LabelBar")->text(), "percent");
     QTEST(focusName(), "focus");
+}
+
+void TestMainWindow::a_change_of_regional_settings_reaches_later_texts_and_leaves_shown_ones()
+{
+    // The desktop announces the change; the shell reads the generated fr_FR locale (LOCPATH), whose
+    // grouping mark U+202F has no Windows-1252 byte and is written as the no-break space U+00A0.
+    const sandrel::test::ScopedEnvironment french("LC_ALL", "fr_FR.UTF-8");
+    QEvent localeChange(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    QCOMPARE(sandrel::ui::Application::instance()->separators(), (sandrel::Separators{',', '\xA0'}));
+    confirm(QStringLiteral("1234.5"));
+    confirm(QStringLiteral("10"));
+    QCOMPARE(edit1()->text(), QStringLiteral("1234,5 V"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("12\u00A0345,00 W"));
+
+    // Back to "." and ",": the texts on show keep the separators they were written with.
+    const sandrel::test::ScopedEnvironment english("LC_ALL", "en_US.UTF-8");
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &localeChange);
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("12\u00A0345,00 W"));
+    QCOMPARE(edit1()->text(), QStringLiteral("1234,5 V"));
+    press(Qt::Key_Return);
+    confirm(QStringLiteral("1234.5"));
+    confirm(QStringLiteral("10"));
+    QCOMPARE(edit1()->text(), QStringLiteral("1234.5 V"));
+    QCOMPARE(label("LabelResultado")->text(), QStringLiteral("12,345.00 W"));
 }
 
 void TestMainWindow::field_entered_by_code_or_tab_selects_its_text()
