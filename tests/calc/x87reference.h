@@ -105,6 +105,21 @@ inline int order(std::partial_ordering o)
     return o < 0 ? -1 : o > 0 ? 1 : o == 0 ? 0 : 2;
 }
 
+// a * b, or a / b, in software and in hardware; empty when the two agree in the result's bits and the signals.
+inline std::string checkPair(Extended a, Extended b, bool division)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ExtendedSignals software;
+    const Extended result = division ? Extended::divide(a, b, software) : Extended::multiply(a, b, software);
+    const long double ha = toHardware(a), hb = toHardware(b);
+    const long double hardware = division ? ha / hb : ha * hb;
+    const ExtendedSignals raised = hardwareSignals();
+    if (!result.identical(fromHardware(hardware)) || !same(software, raised))
+        return describe(a) + (division ? " / " : " * ") + describe(b) + ": software " + describe(result) + " " +
+               describe(software) + ", x87 " + describe(fromHardware(hardware)) + " " + describe(raised);
+    return {};
+}
+
 // One case of `operation`; empty when software and hardware agree.
 inline std::string checkCase(OperandGenerator &random, Operation operation)
 {
@@ -116,14 +131,7 @@ inline std::string checkCase(OperandGenerator &random, Operation operation)
         Extended a, b;
         const bool division = operation == Operation::Divide;
         random.operandPair(a, b, division);
-        const Extended result = division ? Extended::divide(a, b, software) : Extended::multiply(a, b, software);
-        const long double ha = toHardware(a), hb = toHardware(b);
-        const long double hardware = division ? ha / hb : ha * hb;
-        const ExtendedSignals raised = hardwareSignals();
-        if (!result.identical(fromHardware(hardware)) || !same(software, raised))
-            return describe(a) + (division ? " / " : " * ") + describe(b) + ": software " + describe(result) + " " +
-                   describe(software) + ", x87 " + describe(fromHardware(hardware)) + " " + describe(raised);
-        return {};
+        return checkPair(a, b, division);
     }
     case Operation::Compare: {
         Extended a, b;
