@@ -16,11 +16,6 @@ namespace {
 
 constexpr std::uint64_t kHalf = std::uint64_t{1} << 63; // half of the 64-bit word below the kept bits
 
-// How far a double's significand, its hidden bit put where the extended integer bit stands, lies below the
-// extended significand: 64 - 1 - 52 = 11 bits, the ones a double cannot keep.
-constexpr int kDoubleShift = Extended::kSignificandBits - 1 - Double::kSignificandBits;
-static_assert(kDoubleShift == 11);
-
 struct Unpacked
 {
     bool negative;
@@ -133,8 +128,8 @@ Extended Extended::fromDouble(double d)
         if (fraction == 0)
             return infinity(negative);
         // The x87 loads a signalling NaN as its quiet form.
-        return fromParts(
-            {kIntegerBit | kQuietBit | (fraction << kDoubleShift), static_cast<std::uint16_t>(sign | kExponentMask)});
+        return fromParts({kIntegerBit | kQuietBit | (fraction << kDoubleSignificandShift),
+                          static_cast<std::uint16_t>(sign | kExponentMask)});
     }
     if (field == 0) {
         if (fraction == 0)
@@ -145,7 +140,7 @@ Extended Extended::fromDouble(double d)
         return fromParts({fraction << shift, static_cast<std::uint16_t>(sign | (exponent + kExponentBias))});
     }
     const int exponent = field - Double::kExponentBias;
-    return fromParts({(fraction | Double::kHiddenBit) << kDoubleShift,
+    return fromParts({(fraction | Double::kHiddenBit) << kDoubleSignificandShift,
                       static_cast<std::uint16_t>(sign | (exponent + kExponentBias))});
 }
 
@@ -257,7 +252,8 @@ double Extended::toDouble(ExtendedSignals &raised) const
     if (isNaN()) {
         // The leading fraction bits are kept, the rest cut off; a signalling NaN is quieted.
         const Extended quiet = quieted(*this, raised);
-        return Double::fromBits(sign | Double::kExponentMask | ((quiet.significand() & ~kIntegerBit) >> kDoubleShift));
+        return Double::fromBits(sign | Double::kExponentMask |
+                                ((quiet.significand() & ~kIntegerBit) >> kDoubleSignificandShift));
     }
     if (isInfinite())
         return Double::fromBits(sign | Double::kExponentMask);
@@ -270,8 +266,8 @@ double Extended::toDouble(ExtendedSignals &raised) const
         return Double::fromBits(sign | Double::kExponentMask);
     }
     // The double keeps the significand's top 53 bits, or fewer below the normal range.
-    const int shift =
-        kDoubleShift + (u.exponent >= Double::kMinNormalExponent ? 0 : Double::kMinNormalExponent - u.exponent);
+    const int shift = kDoubleSignificandShift +
+                      (u.exponent >= Double::kMinNormalExponent ? 0 : Double::kMinNormalExponent - u.exponent);
     const std::uint64_t kept = shiftRightRounded(u.significand, shift, false);
     if (u.exponent < Double::kMinNormalExponent) // subnormal encoding; a carry to 2^52 is the smallest normal
         return Double::fromBits(sign | kept);
@@ -294,7 +290,7 @@ double Extended::toDoubleAsRead() const
     if (u.exponent > Double::kMaxExponent)
         return Double::fromBits(sign | Double::kExponentMask);
     if (u.exponent == Double::kMaxExponent) {
-        const std::uint64_t fraction = (u.significand >> kDoubleShift) & Double::kSignificandMask;
+        const std::uint64_t fraction = (u.significand >> kDoubleSignificandShift) & Double::kSignificandMask;
         const auto field = static_cast<std::uint64_t>(Double::kMaxExponent + Double::kExponentBias);
         return Double::fromBits(sign | (field << Double::kSignificandBits) | fraction);
     }

@@ -154,6 +154,11 @@ private:
     std::uint16_t m_signAndExponent = 0;
 };
 
+// How far a double's significand, its hidden bit put where the extended integer bit stands, lies below the
+// extended significand: 64 - 1 - 52 = 11 bits, the ones a double cannot keep.
+inline constexpr int kDoubleSignificandShift = Extended::kSignificandBits - 1 - Double::kSignificandBits;
+static_assert(kDoubleSignificandShift == 11);
+
 // The bit counts give the formats' familiar bounds; the compiler's own description of double agrees.
 static_assert(Double::kSignificandBits + 1 == std::numeric_limits<double>::digits);
 static_assert(Double::kMaxExponent + 1 == std::numeric_limits<double>::max_exponent);

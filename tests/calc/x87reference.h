@@ -65,7 +65,8 @@ inline double hardwareReading(long double x)
     if (exponent > Double::kMaxExponent)
         return std::signbit(x) ? -HUGE_VAL : HUGE_VAL;
     if (exponent == Double::kMaxExponent) {
-        const std::uint64_t fraction = (fromHardware(x).significand() >> 11) & Double::kSignificandMask;
+        const std::uint64_t fraction =
+            (fromHardware(x).significand() >> kDoubleSignificandShift) & Double::kSignificandMask;
         const auto field = static_cast<std::uint64_t>(Double::kMaxExponent + Double::kExponentBias);
         return Double::fromBits((std::signbit(x) ? Double::kSignMask : 0) | (field << Double::kSignificandBits) |
                                 fraction);
