@@ -85,22 +85,41 @@ function drain() {
 // ---------------------------------------------------------------------------------------------
 // Modal boxes and windows.
 
-let focusBeforeModal = [];
+// The control that had the focus before each open box, with the selection of its text.
+const focusBeforeModal = [];
+
+// A click in a box or window shown modally leaves the focus where it is, on the box's button or on the
+// window itself, and places no text cursor in it: ENTER still clicks "Aceptar" after a click on the
+// text, and a key typed after closing reaches the field again.
+function keepFocusOnClick(dialog) {
+  dialog.addEventListener('mousedown', (event) => event.preventDefault());
+}
 
 function openModal(dialog, onOpen) {
-  focusBeforeModal.push(document.activeElement);
+  const control = document.activeElement;
+  const text = control instanceof HTMLInputElement && control.type === 'text';
+  focusBeforeModal.push({
+    control,
+    selection: text ? [control.selectionStart, control.selectionEnd, control.selectionDirection] : null,
+  });
   hints.cancel();
   dialog.showModal();
   if (onOpen) onOpen();
 }
 
 function closeModal(dialog) {
-  // Chromium gives the focus back itself when a dialog closes; either way a field that gets it back
-  // keeps its text unselected, as after a box on the desktop.
+  // A field that gets the focus back keeps its text and its caret, unselected, as after a box on the
+  // desktop. A click in the box may have left the document's selection there, and Chromium then types
+  // into that selection, not into the field that has the focus: it is cleared, and the field's own
+  // selection is set again, which puts the text cursor back in the field.
   restoringFocus = true;
   dialog.close();
-  const previous = focusBeforeModal.pop();
-  if (previous && previous !== document.body && document.contains(previous)) previous.focus();
+  document.getSelection()?.removeAllRanges();
+  const { control, selection } = focusBeforeModal.pop() ?? {};
+  if (control && control !== document.body && document.contains(control)) {
+    control.focus();
+    if (selection) control.setSelectionRange(...selection);
+  }
   restoringFocus = false;
 }
 
@@ -116,6 +135,7 @@ function messageBox(id, caption, text) {
 
 function setUpMessageBox(id) {
   const box = $(id);
+  keepFocusOnClick(box);
   const dismiss = () => {
     if (!box.open) return;
     closeModal(box);
@@ -166,6 +186,7 @@ const about = {
   setUp() {
     const dialog = (this.dialog = $('TFormAcercaDe'));
     dialog.tabIndex = -1;
+    keepFocusOnClick(dialog);
     dialog.querySelector('.close-box').addEventListener('click', () => closeModal(dialog));
     // A <dialog> closes on ESC by default: ESC is refused on its key press and on the cancel that
     // would follow, so that no second ESC gets through either.
