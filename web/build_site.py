@@ -48,10 +48,10 @@ def first_existing(paths):
             return path
     raise SystemExit("none of these files is installed: %s" % ", ".join(paths))
 
-PICTURES = ["info@2x.png", "enter@2x.png", "logo.jpg", "logo@2x.jpg", "sandrel@2x.png"] + [
-    "formula%d%s.jpg" % (n, s) for n in (1, 2, 3) for s in ("", "@2x")]
+# Besides the window's pictures: the page's own icon.
+PAGE_ICON = "sandrel@2x.png"
 
-PAGE_FILES = ["main.js", "style.css", "manifest.webmanifest"]
+PAGE_FILES = generate_page.page_modules() + ["style.css", "manifest.webmanifest"]
 
 
 def subset_font(source, target):
@@ -84,7 +84,7 @@ def main(argv):
         shutil.copy(os.path.join(page, name), os.path.join(site, name))
     for name in ("sandrel.js", "sandrel.wasm"):
         shutil.copy(os.path.join(core_dir, name), os.path.join(site, name))
-    for name in PICTURES:
+    for name in generate_page.picture_files(resources) + [PAGE_ICON]:
         shutil.copy(os.path.join(resources, "pictures", name), os.path.join(site, "pictures", name))
     shutil.copy(os.path.join(page, "stop.svg"), os.path.join(site, "pictures", "stop.svg"))
     icons = os.path.join(resources, "icons", "hicolor")
