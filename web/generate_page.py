@@ -120,6 +120,9 @@ def picture_files(resources):
     return [src.split("/", 1)[1] for src in files]
 
 
+# The site's version, which the site build fills in once every file is written (web/build_site.py).
+VERSION_MARK = "@SITE_VERSION@"
+
 # The page's entry module, which imports the others.
 ENTRY_MODULE = "app.js"
 
