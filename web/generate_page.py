@@ -307,6 +307,13 @@ class Page:
 
     def field(self, widget, attrs):
         attrs.append('type="text" autocomplete="off" spellcheck="false" autocapitalize="off"')
+        # An on-screen keyboard's Enter key is ENTER: it names the step it takes, on to the next field
+        # in the tab order, or done after the last.
+        tab = self.layout["tabOrder"]
+        at = tab.index(widget["objectName"]) if widget["objectName"] in tab else -1
+        widgets = {w["objectName"]: w for w in self.layout["widgets"]}
+        following = widgets.get(tab[at + 1]) if 0 <= at < len(tab) - 1 else None
+        attrs.append('enterkeyhint="%s"' % ("next" if following and following["baseClass"] == "QLineEdit" else "done"))
         return self.markup(widget, "input", "field", attrs, css=font_css(widget["font"]) + self.colour_css(widget))
 
     def push_button(self, widget, attrs):

@@ -6,6 +6,7 @@
 import { setUpBoxes } from './boxes.js';
 import { callCore, whenCoreWaits, startCore } from './core.js';
 import { endProgram } from './ended.js';
+import { fitToView } from './fit.js';
 import { setUpHints } from './hints.js';
 import { setUpKeys, holdKeys, replayHeldKeys } from './keys.js';
 import { perform } from './order.js';
@@ -37,6 +38,7 @@ function connectHandlers() {
 }
 
 async function start() {
+  fitToView();
   connectHandlers();
   setUpHints(windowElement);
   followLanguage();

@@ -91,6 +91,13 @@ function placeAbout() {
   about.style.top = `${aboutPosition.top}px`;
 }
 
+// Shown again where it was left, but within the view, which may have become smaller meanwhile.
+function keepAboutInView() {
+  const left = Math.min(aboutPosition.left, window.innerWidth - about.offsetWidth);
+  const top = Math.min(aboutPosition.top, window.innerHeight - about.offsetHeight);
+  aboutPosition = { left: Math.max(0, left), top: Math.max(0, top) };
+}
+
 export function showAbout() {
   openModal(about, () => {
     if (!aboutPosition) {
@@ -99,6 +106,7 @@ export function showAbout() {
       const top = Math.max(0, Math.trunc((window.innerHeight - about.offsetHeight) / 2));
       aboutPosition = { left, top };
     }
+    keepAboutInView();
     placeAbout();
     // The window itself takes the keyboard focus: it has no control that can take it.
     about.focus();
@@ -130,6 +138,11 @@ function setUpAbout() {
   const stop = () => {
     drag = null;
   };
+  window.addEventListener('resize', () => {
+    if (!about.open) return;
+    keepAboutInView();
+    placeAbout();
+  });
   aboutCaption.addEventListener('pointerup', stop);
   aboutCaption.addEventListener('pointercancel', stop);
 }
