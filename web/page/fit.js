@@ -22,7 +22,7 @@ function fit() {
   const left = Math.max(0, (view.clientWidth - width * scale) / 2) + (marginX / 2) * scale;
   const top = (marginY / 2) * scale;
   desktop.classList.add('fitted');
-  desktop.style.height = `${height * scale}px`;
+  desktop.style.height = `${Math.floor(height * scale)}px`;
   windowElement.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
 }
 
