@@ -232,6 +232,8 @@ step 'The same calculation again, 10 ENTER 2 ENTER:' '20,00 W|20.00 W' keys 10 E
 step 'New data, then an overflow, 1e200 ENTER 1e200 ENTER:' 'Floating point overflow' \
     keys ENTER 1e200 ENTER 1e200 ENTER
 step 'The box closed with ENTER:' '' keys ENTER
+# On a mode button Orca is in its browse mode: Down moves its reading point to the next button, and Space
+# checks that one, as a screen reader user chooses a mode.
 step 'New data (Alt+N), the second mode (Shift+Tab, Down, Space):' 'Resistencia(R)' keys ALT+N SHIFT+TAB DOWN SPACE
 step 'A square out of range, 2 ENTER 1e200 ENTER:' 'pow: OVERFLOW error' keys 2 ENTER 1e200 ENTER
 step 'The box closed with ENTER:' 'INF W' keys ENTER
