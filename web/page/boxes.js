@@ -60,7 +60,10 @@ function setUpMessageBox(box) {
   const dismiss = () => {
     if (!box.open) return;
     closeModal(box);
-    release();
+    // The window comes back into the screen reader's tree as the box closes: a change made in the same
+    // moment is not announced. The held-back calls run a frame later, in order; the view's calls made
+    // meanwhile wait behind them.
+    requestAnimationFrame(() => setTimeout(release, 0));
   };
   box.querySelector('.accept').addEventListener('click', dismiss);
   box.querySelector('.close-box').addEventListener('click', dismiss);
