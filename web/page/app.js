@@ -10,7 +10,7 @@ import { fitToView } from './fit.js';
 import { setUpHints } from './hints.js';
 import { setUpKeys, holdKeys, replayHeldKeys } from './keys.js';
 import { perform } from './order.js';
-import { loadSeparators, followLanguage } from './separators.js';
+import { readSeparators, followLanguage } from './separators.js';
 import { view, watchingRejections } from './view.js';
 
 const $ = (id) => document.getElementById(id);
@@ -45,7 +45,7 @@ async function start() {
   whenCoreWaits(holdKeys);
   $('Edit1').focus();
   performance.mark('sandrel-window');
-  await startCore(view, loadSeparators);
+  await startCore(view, readSeparators);
   replayHeldKeys();
   document.documentElement.dataset.ready = 'true';
   performance.mark('sandrel-ready');

@@ -1,6 +1,6 @@
 // The calculator core, as WebAssembly: it decides everything the window shows. The window takes
-// keys before the core has started; what needs the core waits until then and runs in order.
-import createSandrelCore from './sandrel.js';
+// keys before the core has started; what needs the core waits until then and runs in order. The
+// core's script is loaded only when the window already takes keys.
 
 let module = null;
 const waiting = [];
@@ -51,9 +51,13 @@ const operations = {
   },
 };
 
-// Starts the core with the page's view, runs first(core) and then every call that waited.
-export async function startCore(view, first) {
-  module = await createSandrelCore({ sandrelView: view });
+// Starts the core with the page's view. While it compiles, prepare() reads what the core needs first
+// and gives the call that hands it over: that call runs first, then every call that waited.
+export async function startCore(view, prepare) {
+  const { default: createSandrelCore } = await import('./sandrel.js');
+  const starting = createSandrelCore({ sandrelView: view });
+  const first = prepare();
+  module = await starting;
   first(operations);
   for (const call of waiting.splice(0)) call(operations);
 }

@@ -15,8 +15,14 @@ export function regionalSymbols(language) {
   }
 }
 
-export function loadSeparators(core) {
+function loadSeparators(core) {
   core.loadSeparators(regionalSymbols(navigator.language));
+}
+
+// Reads the symbols now and gives the call that loads them into the core later.
+export function readSeparators() {
+  const symbols = regionalSymbols(navigator.language);
+  return (core) => core.loadSeparators(symbols);
 }
 
 export function followLanguage() {
