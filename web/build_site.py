@@ -6,7 +6,8 @@
 SOURCE_DIR is the project's root, CORE_DIR the emscripten build holding sandrel.js and sandrel.wasm.
 Writes SITE_DIR: the generated index.html and layout.css (from the window descriptions), the script,
 style sheet, pictures, web fonts subset to Windows-1252 with their licences, the manifest and the
-service worker with the list of every file it keeps for offline use.
+service worker with the list of every file it keeps for offline use. The site's version, a digest of
+every file, stands in the page (<meta name="sandrel-version">) and in the worker.
 """
 
 import hashlib
@@ -48,10 +49,10 @@ def first_existing(paths):
             return path
     raise SystemExit("none of these files is installed: %s" % ", ".join(paths))
 
-PICTURES = ["info@2x.png", "enter@2x.png", "logo.jpg", "logo@2x.jpg", "sandrel@2x.png"] + [
-    "formula%d%s.jpg" % (n, s) for n in (1, 2, 3) for s in ("", "@2x")]
+# Besides the window's pictures: the page's own icon.
+PAGE_ICON = "sandrel@2x.png"
 
-PAGE_FILES = ["main.js", "style.css", "manifest.webmanifest"]
+PAGE_FILES = generate_page.page_modules() + ["style.css", "manifest.webmanifest"]
 
 
 def subset_font(source, target):
@@ -84,7 +85,7 @@ def main(argv):
         shutil.copy(os.path.join(page, name), os.path.join(site, name))
     for name in ("sandrel.js", "sandrel.wasm"):
         shutil.copy(os.path.join(core_dir, name), os.path.join(site, name))
-    for name in PICTURES:
+    for name in generate_page.picture_files(resources) + [PAGE_ICON]:
         shutil.copy(os.path.join(resources, "pictures", name), os.path.join(site, "pictures", name))
     shutil.copy(os.path.join(page, "stop.svg"), os.path.join(site, "pictures", "stop.svg"))
     icons = os.path.join(resources, "icons", "hicolor")
@@ -98,6 +99,9 @@ def main(argv):
         if licences:
             shutil.copy(first_existing(licences), os.path.join(site, "fonts", licence_name))
 
+    # The site's version is a digest of every file's name and contents, index.html's with its version
+    # mark still unfilled: a rebuild that changes any file, even under the same name, gets a new
+    # version, and so a new worker, which replaces the old cache.
     files = []
     digest = hashlib.sha256()
     for folder, _, names in sorted(os.walk(site)):
@@ -107,12 +111,19 @@ def main(argv):
             files.append(relative)
             with open(path, "rb") as f:
                 digest.update(relative.encode() + b"\0" + f.read())
-    files = ["./"] + [f for f in files if f != "index.html"] + ["index.html"]
     with open(os.path.join(page, "sw.js.in"), encoding="utf-8") as f:
         worker = f.read()
-    worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
+    digest.update(b"sw.js\0" + worker.encode())
+    version = digest.hexdigest()[:16]
+    files = ["./"] + [f for f in files if f != "index.html"] + ["index.html"]
+    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(files))
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
+    index = os.path.join(site, "index.html")
+    with open(index, encoding="utf-8") as f:
+        text = f.read()
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(text.replace(generate_page.VERSION_MARK, version))
     return 0
 
 

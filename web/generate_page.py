@@ -5,19 +5,28 @@
 
 Reads UnidadSandrel.ui and UnidadAcercaDe.ui through tools/ui_layout.py and writes into OUT_DIR:
   index.html   TEMPLATE with the two windows' markup in place of @MAIN_WINDOW@ and @ABOUT_WINDOW@
+               and the Content-Security-Policy in place of @CONTENT_SECURITY_POLICY@
   layout.css   every control's box, font and colours, exactly as the window descriptions give them
 
 The descriptions are the one source of positions, sizes, texts, fonts, colours, hints and tab order;
 the page's hand-written style sheet adds only what the platform would (the window colour, the look
-of buttons and fields). Each control's element carries its objectName as id.
+of buttons and fields). Each control's element carries its objectName as id. As Qt's uic does, the
+markup follows from each widget's class and the description's properties; two lists add what a
+description does not hold: the pictures by control (RESOURCES_DIR/pictures.txt, which the desktop
+build reads too) and the core's view targets by control (page/view-targets.txt).
 """
 
 import html
 import os
+import struct
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import ui_layout  # noqa: E402
+
+POLICY_FILE = os.path.join(HERE, "page", "content-security-policy.txt")
+VIEW_TARGETS_FILE = os.path.join(HERE, "page", "view-targets.txt")
 
 # The web fonts that stand in for the description's font families.
 FONT_FAMILIES = {
@@ -25,28 +34,108 @@ FONT_FAMILIES = {
     "Comic Sans MS": '"Sandrel Comic", "Comic Neue", "Comic Sans MS", cursive',
 }
 
-# The pictures the desktop window sets in code, by control: (file, 2x file or None, width, height).
-# The icons are drawn from their sharp PNG at the icon's own 32 x 32 size.
-PICTURES = {
-    "Image1": ("pictures/info@2x.png", None, 32, 32),
-    "Image2": ("pictures/enter@2x.png", None, 32, 32),
-    "Image4": ("pictures/enter@2x.png", None, 32, 32),
-    "Image5": ("pictures/enter@2x.png", None, 32, 32),
-    "Image3": ("pictures/logo.jpg", "pictures/logo@2x.jpg", 97, 22),
-    "Formula1": ("pictures/formula1.jpg", "pictures/formula1@2x.jpg", 61, 26),
-    "Formula2": ("pictures/formula2.jpg", "pictures/formula2@2x.jpg", 67, 26),
-    "Formula3": ("pictures/formula3.jpg", "pictures/formula3@2x.jpg", 53, 43),
-}
+# Directives that a <meta> element cannot carry: browsers take them from a response header only.
+HEADER_ONLY_DIRECTIVES = {"frame-ancestors", "report-uri", "report-to", "sandbox"}
 
-# The label that names the result, and the percentage text beside the progress bar.
-RESULT_LABEL = "Label3"
-PERCENT_LABEL = "LabelBar"
+# The custom widget classes of the descriptions that are clicked: a picture the student clicks is a
+# button, which a label-derived control keeps out of the tab order, as it takes no focus on the desktop.
+CLICKABLE_CLASSES = {"sandrel::ui::ClickableLabel"}
 
 # The prefix of the About window's control ids, which repeat the main window's names.
 ABOUT_PREFIX = "FormAcercaDe-"
 
 # Mode button n is the n-th radio button of the description.
 RADIO_NAME = "mode"
+
+
+def read_table(path, columns):
+    """The rows of a whitespace-separated list with "#" comments, each as a tuple of `columns` fields."""
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, start=1):
+            fields = line.split("#", 1)[0].split()
+            if not fields:
+                continue
+            if len(fields) != columns:
+                raise SystemExit("%s:%d: not %d fields" % (path, number, columns))
+            rows.append(tuple(fields))
+    return rows
+
+
+def content_security_policy(header):
+    """The site's policy as one line: all of it for a response header, else what a <meta> can carry."""
+    directives = [" ".join(row) for row in _policy_rows()]
+    if not header:
+        directives = [d for d in directives if d.split()[0] not in HEADER_ONLY_DIRECTIVES]
+    return "; ".join(directives)
+
+
+def _policy_rows():
+    with open(POLICY_FILE, encoding="utf-8") as f:
+        return [line.split() for line in f if line.strip() and not line.lstrip().startswith("#")]
+
+
+def image_size(path):
+    """Width and height of a PNG or baseline/progressive JPEG, from its header."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data.startswith(b"\x89PNG\r\n\x1a\n"):
+        return struct.unpack(">II", data[16:24])
+    if data.startswith(b"\xff\xd8"):
+        at = 2
+        while at + 9 < len(data):
+            marker, length = data[at + 1], struct.unpack(">H", data[at + 2:at + 4])[0]
+            # The start-of-frame markers, except the huffman table (C4), arithmetic (C8) and DAC (CC).
+            if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+                height, width = struct.unpack(">HH", data[at + 5:at + 9])
+                return width, height
+            at += 2 + length
+    raise SystemExit("%s: neither PNG nor JPEG" % path)
+
+
+def read_pictures(resources):
+    """The pictures by control: {control: {"src", "src2x", "width", "height", "formula"}}. A picture whose
+    own file is an icon is drawn from its sharp PNG alone, at half its pixel size; a JPEG has both."""
+    pictures = {}
+    folder = os.path.join(resources, "pictures")
+    for control, file, sharp, formula in read_table(os.path.join(resources, "pictures.txt"), 4):
+        if file.endswith(".ico"):
+            width, height = (size // 2 for size in image_size(os.path.join(folder, sharp)))
+            src = None
+        else:
+            width, height = image_size(os.path.join(folder, file))
+            src = "pictures/" + file
+        pictures[control] = {"src": src, "src2x": "pictures/" + sharp, "width": width, "height": height,
+                             "formula": None if formula == "-" else int(formula)}
+    return pictures
+
+
+def picture_files(resources):
+    """Every file the page's pictures need, by name under pictures/."""
+    files = []
+    for picture in read_pictures(resources).values():
+        for src in (picture["src"], picture["src2x"]):
+            if src and src not in files:
+                files.append(src)
+    return [src.split("/", 1)[1] for src in files]
+
+
+# The site's version, which the site build fills in once every file is written (web/build_site.py).
+VERSION_MARK = "@SITE_VERSION@"
+
+# The page's entry module, which imports the others.
+ENTRY_MODULE = "app.js"
+
+
+def page_modules():
+    """The page's script modules, the entry first: every .js file of page/."""
+    names = sorted(n for n in os.listdir(os.path.join(HERE, "page")) if n.endswith(".js"))
+    return [ENTRY_MODULE] + [n for n in names if n != ENTRY_MODULE]
+
+
+def read_view_targets():
+    """The core's view targets in the order of its enumeration: [(target, control), ...]."""
+    return read_table(VIEW_TARGETS_FILE, 2)
 
 
 def esc(text):
@@ -89,11 +178,13 @@ def caption_markup(text):
 
 
 class Page:
-    def __init__(self, layout, window_id):
+    def __init__(self, layout, pictures=None, view_targets=()):
         self.layout = layout
-        self.window_id = window_id
         self.css = []
-        self.by_name = {w["objectName"]: w for w in layout["widgets"]}
+        self.pictures = pictures or {}
+        # The control of each of the core's view targets, and the target number of each control.
+        self.role = {target: control for target, control in view_targets}
+        self.target_number = {control: number for number, (_, control) in enumerate(view_targets)}
 
     def box_css(self, widget, origin=(0, 0), fixed_width=True):
         box = widget["absolute"]
@@ -140,89 +231,115 @@ class Page:
             if widget.get("toolTipDuration"):
                 attrs.append('data-hint-duration="%d"' % widget["toolTipDuration"])
 
-    def element(self, widget, origin=(0, 0)):
-        name = widget["objectName"]
-        base = widget["baseClass"]
-        attrs = ['id="%s"' % name]
-        extra = []
+    def view_target(self, widget, attrs):
+        number = self.target_number.get(widget["objectName"])
+        if number is not None:
+            attrs.append('data-view-target="%d"' % number)
+
+    def element(self, widget):
+        """The markup of one control, by its class; its box and look go to the style sheet."""
+        if widget["objectName"] in self.pictures:
+            return self.picture(widget)
+        make = {
+            "QLabel": self.label,
+            "QLineEdit": self.field,
+            "QPushButton": self.push_button,
+            "QRadioButton": lambda widget, attrs: None,  # placed inside its group
+            "QGroupBox": lambda widget, attrs: self.group(widget),
+            "QProgressBar": self.progress,
+            "QFrame": self.panel,
+        }.get(widget["baseClass"], self.shape)
+        attrs = ['id="%s"' % widget["objectName"]]
         self.hint(widget, attrs)
+        self.view_target(widget, attrs)
+        return make(widget, attrs)
+
+    def markup(self, widget, tag, classes, attrs, inner="", css=(), fixed=True):
+        extra = []
         self.describe(widget, attrs, extra)
-        css = []
-        fixed = True
-        inner = ""
-        if name in PICTURES:
-            src, src2x, w, h = PICTURES[name]
-            # An icon has only its sharp picture, drawn at half its pixel size; a JPEG has both.
-            srcset = ' src="%s" srcset="%s 1x, %s 2x"' % (src, src, src2x) if src2x else ' srcset="%s 2x"' % src
-            alt = esc(widget.get("accessibleName") or "")
-            if name == "Image1":
-                # The info icon opens the About window; as on the desktop it is not a tab stop.
-                attrs.append('type="button" tabindex="-1" aria-label="%s" aria-haspopup="dialog"' % alt)
-                tag = "button"
-                inner = '<img%s width="%d" height="%d" alt="">' % (srcset, w, h)
-                css.append("padding: 0")
-            else:
-                hidden = " hidden" if name in ("Formula2", "Formula3") else ""
-                markup = '<img %s class="picture"%s alt="%s"%s>' % (" ".join(attrs), srcset, alt, hidden)
-                self.rule("#" + name, self.box_css(widget, origin) + css)
-                return markup + "".join(extra)
-            classes = "picture-button"
-        elif base == "QLabel":
-            text = widget.get("text") or ""
-            buddy = widget["properties"].get("buddy")
-            tag = "label" if buddy else "span"
-            if buddy:
-                attrs.append('for="%s"' % buddy)
-            if name == "LabelResultado":
-                # The result of the calculation: an output, which screen readers announce when it changes.
-                tag = "output"
-                attrs.append('for="Edit1 Edit2" aria-labelledby="%s"' % RESULT_LABEL)
-            if name == "Label14":
-                tag = "h1"
-            inner = esc(text)
-            classes = "label"
-            fixed = False
-            css += font_css(widget["font"]) + self.colour_css(widget)
-        elif base == "QLineEdit":
-            tag = "input"
-            attrs.append('type="text" autocomplete="off" spellcheck="false" autocapitalize="off"')
-            classes = "field"
-            css += font_css(widget["font"]) + self.colour_css(widget)
-        elif base == "QPushButton":
-            tag = "button"
-            markup, plain, key = caption_markup(widget.get("text") or "")
-            attrs.append('type="button"')
-            if key:
-                attrs.append('aria-keyshortcuts="Alt+%s" data-accel="%s"' % (key, key))
-            inner = markup
-            classes = "push"
-            css += font_css(widget["font"])
-        elif base == "QRadioButton":
-            return None  # placed inside its group
-        elif base == "QGroupBox":
-            return self.group(widget)
-        elif base == "QProgressBar":
-            tag = "progress"
-            props = widget["properties"]
-            attrs.append('max="%d" value="%d"' % (props.get("maximum", 100), props.get("value", 0)))
-            if widget.get("accessibleName"):
-                attrs.append('aria-label="%s"' % esc(widget["accessibleName"]))
-            # Chromium takes no aria-valuetext from a <progress>: the percentage text describes it.
-            attrs.append('aria-describedby="%s"' % PERCENT_LABEL)
-            classes = "progress"
-        elif base == "QFrame":
-            tag = "hr"
-            classes = "panel"
-        else:  # the shapes: drawn boxes, no content
-            tag = "div"
-            attrs.append('aria-hidden="true"')
-            classes = "shape"
-            css += self.colour_css(widget)
         attrs.insert(1, 'class="%s"' % classes)
-        self.rule("#" + name, self.box_css(widget, origin, fixed) + css)
-        void = tag in ("input", "hr")
-        markup = "<%s %s>" % (tag, " ".join(attrs)) + ("" if void else "%s</%s>" % (inner, tag))
-        return markup + "".join(extra)
+        self.rule("#" + widget["objectName"], self.box_css(widget, fixed_width=fixed) + list(css))
+        void = tag in ("input", "hr", "img")
+        return "<%s %s>" % (tag, " ".join(attrs)) + ("" if void else "%s</%s>" % (inner, tag)) + "".join(extra)
+
+    def picture(self, widget, attrs=None):
+        """A picture control: an image, or a button holding it when the control is clicked. A formula
+        picture carries the number of its mode; only the first mode's is shown at start, as the window's
+        creation leaves it."""
+        picture = self.pictures[widget["objectName"]]
+        attrs = ['id="%s"' % widget["objectName"]]
+        self.hint(widget, attrs)
+        src = picture["src"]
+        srcset = ('src="%s" srcset="%s 1x, %s 2x"' % (src, src, picture["src2x"]) if src
+                  else 'srcset="%s 2x"' % picture["src2x"])
+        alt = esc(widget.get("accessibleName") or "")
+        if widget["class"] in CLICKABLE_CLASSES:
+            attrs.append('type="button" tabindex="-1" aria-label="%s"' % alt)
+            inner = '<img %s width="%d" height="%d" alt="">' % (srcset, picture["width"], picture["height"])
+            return self.markup(widget, "button", "picture-button", attrs, inner, ["padding: 0"])
+        attrs.insert(1, 'class="picture"')
+        attrs.append(srcset)
+        attrs.append('alt="%s"' % alt)
+        if picture["formula"] is not None:
+            attrs.append('data-formula="%d"' % picture["formula"])
+            if picture["formula"] != 1:
+                attrs.append("hidden")
+        extra = []
+        self.describe(widget, attrs, extra)
+        self.rule("#" + widget["objectName"], self.box_css(widget))
+        return "<img %s>" % " ".join(attrs) + "".join(extra)
+
+    def label(self, widget, attrs):
+        """A label names its buddy; the window's own title is its heading; the core's result is an output
+        computed from the two fields and named by the power's quantity label."""
+        buddy = widget["properties"].get("buddy")
+        tag = "label" if buddy else "span"
+        if buddy:
+            attrs.append('for="%s"' % buddy)
+        if widget["objectName"] == self.role.get("ResultLabel"):
+            tag = "output"
+            attrs.append('for="%s %s" aria-labelledby="%s"' % (self.role["FirstField"], self.role["SecondField"],
+                                                                self.role["PowerQuantityLabel"]))
+        elif widget.get("text") and widget.get("text") == self.layout["window"].get("windowTitle"):
+            tag = "h1"
+        css = font_css(widget["font"]) + self.colour_css(widget)
+        return self.markup(widget, tag, "label", attrs, esc(widget.get("text") or ""), css, fixed=False)
+
+    def field(self, widget, attrs):
+        attrs.append('type="text" autocomplete="off" spellcheck="false" autocapitalize="off"')
+        # An on-screen keyboard's Enter key is ENTER: it names the step it takes, on to the next field
+        # in the tab order, or done after the last.
+        tab = self.layout["tabOrder"]
+        at = tab.index(widget["objectName"]) if widget["objectName"] in tab else -1
+        widgets = {w["objectName"]: w for w in self.layout["widgets"]}
+        following = widgets.get(tab[at + 1]) if 0 <= at < len(tab) - 1 else None
+        attrs.append('enterkeyhint="%s"' % ("next" if following and following["baseClass"] == "QLineEdit" else "done"))
+        return self.markup(widget, "input", "field", attrs, css=font_css(widget["font"]) + self.colour_css(widget))
+
+    def push_button(self, widget, attrs):
+        markup, plain, key = caption_markup(widget.get("text") or "")
+        attrs.append('type="button"')
+        if key:
+            attrs.append('aria-keyshortcuts="Alt+%s" data-accel="%s"' % (key, key))
+        return self.markup(widget, "button", "push", attrs, markup, font_css(widget["font"]))
+
+    def progress(self, widget, attrs):
+        props = widget["properties"]
+        attrs.append('max="%d" value="%d"' % (props.get("maximum", 100), props.get("value", 0)))
+        if widget.get("accessibleName"):
+            attrs.append('aria-label="%s"' % esc(widget["accessibleName"]))
+        # Chromium takes no aria-valuetext from a <progress>: the percentage text describes it.
+        if "PercentLabel" in self.role:
+            attrs.append('aria-describedby="%s"' % self.role["PercentLabel"])
+        return self.markup(widget, "progress", "progress", attrs)
+
+    def panel(self, widget, attrs):
+        return self.markup(widget, "hr", "panel", attrs)
+
+    def shape(self, widget, attrs):
+        """The shapes: drawn boxes, no content."""
+        attrs.append('aria-hidden="true"')
+        return self.markup(widget, "div", "shape", attrs, css=self.colour_css(widget))
 
     def group(self, widget):
         """The group frame holds the mode buttons that lie inside it, so that they are one named group."""
@@ -254,17 +371,17 @@ class Page:
         """The controls in tab order first, then the others in the description's order; the stacking
         order comes from z-index, which follows the description."""
         widgets = self.layout["widgets"]
+        by_name = {w["objectName"]: w for w in widgets}
         tab = self.layout["tabOrder"]
-        first = [self.by_name[n] for n in tab if n in self.by_name and self.by_name[n]["baseClass"] != "QRadioButton"]
+        first = [by_name[n] for n in tab if n in by_name and by_name[n]["baseClass"] != "QRadioButton"]
         # The group (with the mode buttons) comes right after the last push button in tab order.
         rest = [w for w in widgets if w not in first]
-        ordered = first + rest
-        parts = [self.element(w) for w in ordered]
+        parts = [self.element(w) for w in first + rest]
         return "\n".join(p for p in parts if p)
 
 
-def main_window(layout):
-    page = Page(layout, layout["window"]["objectName"])
+def main_window(layout, pictures, view_targets):
+    page = Page(layout, pictures, view_targets)
     window = layout["window"]
     geometry = window["geometry"]
     page.rule("#" + window["objectName"], ["width: %dpx" % geometry["w"], "height: %dpx" % geometry["h"]]
@@ -275,7 +392,7 @@ def main_window(layout):
 
 
 def about_window(layout):
-    page = Page(layout, layout["window"]["objectName"])
+    page = Page(layout)
     window = layout["window"]
     name = window["objectName"]
     geometry = window["geometry"]
@@ -306,12 +423,18 @@ def main(argv):
     resources, template, out = argv
     main_layout = ui_layout.read_ui(os.path.join(resources, "UnidadSandrel.ui"))
     about_layout = ui_layout.read_ui(os.path.join(resources, "UnidadAcercaDe.ui"))
-    main_markup, main_css = main_window(main_layout)
+    main_markup, main_css = main_window(main_layout, read_pictures(resources), read_view_targets())
     about_markup, about_css = about_window(about_layout)
     with open(template, encoding="utf-8") as f:
         text = f.read()
     text = text.replace("@MAIN_WINDOW@", main_markup).replace("@ABOUT_WINDOW@", about_markup)
     text = text.replace("@TITLE@", esc(main_layout["window"].get("windowTitle")))
+    # In a double-quoted attribute: its quotes stay as they are written.
+    policy = html.escape(content_security_policy(header=False), quote=False).replace('"', "&quot;")
+    text = text.replace("@CONTENT_SECURITY_POLICY@", policy)
+    # The modules the entry imports are asked for at once, not one import after another.
+    preloads = "\n".join('<link rel="modulepreload" href="%s">' % name for name in page_modules()[1:])
+    text = text.replace("@MODULE_PRELOADS@", preloads)
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(text)

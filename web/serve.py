@@ -14,9 +14,11 @@ import http.server
 import os
 import sys
 
-CSP = ("default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self'; "
-       "font-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'; base-uri 'none'; "
-       "form-action 'none'; frame-ancestors 'none'")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate_page  # noqa: E402
+
+# The site's policy, all of it: a header carries the directives that the page's <meta> cannot.
+CSP = generate_page.content_security_policy(header=True)
 
 COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".svg", ".webmanifest", ".txt", ".json")
 

@@ -12,6 +12,7 @@
 #include "eventhook.h"
 #include "keycodes.h"
 #include "pictures.h"
+#include "windowpictures.h"
 
 #include <QKeyEvent>
 #include <QWindow>
@@ -96,30 +97,14 @@ void TFormSandrel::showPictures()
 {
     // Every picture of the window, at its own size: the file shown at ratio 1, and its double-size
     // companion for a screen of ratio 2.
-    struct Picture
-    {
-        QLabel *control;
-        const char *file;
-        const char *sharpFile;
-    };
-    const Picture pictures[] = {
-        {m_ui->Image1, ":/pictures/info.ico", ":/pictures/info@2x.png"},
-        {m_ui->Image2, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
-        {m_ui->Image4, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
-        {m_ui->Image5, ":/pictures/enter.ico", ":/pictures/enter@2x.png"},
-        {m_ui->Image3, ":/pictures/logo.jpg", ":/pictures/logo@2x.jpg"},
-    };
     const qreal ratio = devicePixelRatioF();
     if (ratio == m_picturesRatio)
         return;
     m_picturesRatio = ratio;
-    for (const Picture &picture : pictures)
-        sandrel::ui::showPicture(picture.control, QString::fromLatin1(picture.file),
-                                 QString::fromLatin1(picture.sharpFile));
-    // Formula N shows formulaN.jpg.
-    for (std::size_t index = 0; index < m_formulas.size(); ++index) {
-        const QString file = QStringLiteral(":/pictures/formula%1").arg(index + 1);
-        sandrel::ui::showPicture(m_formulas[index], file + QStringLiteral(".jpg"), file + QStringLiteral("@2x.jpg"));
+    for (const WindowPicture &picture : kWindowPictures) {
+        auto *control = findChild<QLabel *>(QLatin1String(picture.control));
+        Q_ASSERT(control != nullptr);
+        sandrel::ui::showPicture(control, QString::fromLatin1(picture.file), QString::fromLatin1(picture.sharpFile));
     }
 }
 

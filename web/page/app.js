@@ -1,0 +1,58 @@
+// Sandrel's main window as a page: the shell and the window around the calculator core, which runs
+// as WebAssembly. The core decides everything the window shows; the page only shows it, turns the
+// student's keys, clicks and taps into the core's operations, and stands in for the desktop
+// platform: modal boxes, focus, hints, the regional separators and the end of the program.
+// This module wires the page's parts to the window's controls and starts the core.
+import { setUpBoxes } from './boxes.js';
+import { callCore, whenCoreWaits, startCore } from './core.js';
+import { endProgram } from './ended.js';
+import { fitToView } from './fit.js';
+import { setUpHints } from './hints.js';
+import { setUpKeys, holdKeys, replayHeldKeys } from './keys.js';
+import { perform } from './order.js';
+import { readSeparators, followLanguage } from './separators.js';
+import { view, watchingRejections } from './view.js';
+
+const $ = (id) => document.getElementById(id);
+const windowElement = $('TFormSandrel');
+
+// The window's handlers (Edit1KeyPress, RadioButtonNClick, BNuevosDatosClick, BSalirClick,
+// Image1Click, Image1MouseMove, Shape2MouseMove).
+function connectHandlers() {
+  setUpKeys((field, key, text) => {
+    callCore((core) => watchingRejections(field, () => core.fieldKey(field, key, text)));
+  });
+  for (const radio of windowElement.querySelectorAll('input[type="radio"]')) {
+    // Fires only when the button becomes checked: a click on the checked one does nothing.
+    radio.addEventListener('change', () => {
+      if (radio.checked) callCore((core) => core.selectMode(Number(radio.value)));
+    });
+  }
+  $('BNuevosDatos').addEventListener('click', () => callCore((core) => core.newData()));
+  $('BSalir').addEventListener('click', () => perform(endProgram));
+  setUpBoxes($('Image1'));
+  // The "[i]" mark lights up over the info icon and goes dark over the bare header strip.
+  const mark = $('LabelAcercaDe');
+  $('Image1').addEventListener('pointermove', () => mark.classList.add('lit'));
+  $('Shape2').addEventListener('pointermove', () => mark.classList.remove('lit'));
+}
+
+async function start() {
+  fitToView();
+  connectHandlers();
+  setUpHints(windowElement);
+  followLanguage();
+  whenCoreWaits(holdKeys);
+  $('Edit1').focus();
+  performance.mark('sandrel-window');
+  await startCore(view, readSeparators);
+  replayHeldKeys();
+  document.documentElement.dataset.ready = 'true';
+  performance.mark('sandrel-ready');
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+}
+
+start();
