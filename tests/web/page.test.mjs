@@ -3,10 +3,12 @@
 // the regional separators and offline use.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, cpSync, rmSync, appendFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { useSession, startServer, windowState, confirm, uiLayout, root } from './harness.mjs';
+import { useSession, startServer, windowState, confirm, uiLayout, root, site } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -281,6 +283,18 @@ describe('separators', () => {
     });
   }
 
+  // Every engine gives fr-FR's group mark as the narrow no-break space U+202F, which Windows-1252 lacks:
+  // a space mark outside the code page becomes its no-break space 0xA0, U+00A0 on the page.
+  it('fr-FR: the group mark is a no-break space', async () => {
+    const page = await session.open({ locale: 'fr-FR' });
+    assert.equal(await page.evaluate(() => new Intl.NumberFormat(navigator.language).formatToParts(12345).find((part) => part.type === 'group')?.value), '\u202f');
+    await confirm(page, '1234.5');
+    await confirm(page, '10');
+    const state = await windowState(page);
+    assert.deepEqual([state.edit1, state.result], ['1234,5 V', '12\u00a0345,00 W']);
+    await page.close();
+  });
+
   it('a languagechange reloads them: texts written afterwards use the new ones, shown ones keep theirs', async () => {
     const page = await session.open({ locale: 'en-US' });
     await confirm(page, '1234.5');
@@ -313,6 +327,60 @@ describe('offline', () => {
     } finally {
       await page.close();
       await server.stop();
+    }
+  });
+
+  // A school's server gets a rebuilt site in which one script changed. The page installed from the
+  // first site shows the second one within one further visit after the first that reaches the server.
+  it('a rebuilt site with a changed script replaces the installed one within one further reload', async () => {
+    const work = mkdtempSync(path.join(os.tmpdir(), 'sandrel-rebuilt-'));
+    // The sources copied and one script changed: it marks the page that runs it. Built by the site's own
+    // builder from the same core.
+    for (const folder of ['web', 'tools', 'resources']) cpSync(path.join(root, folder), path.join(work, 'source', folder), { recursive: true });
+    appendFileSync(path.join(work, 'source/web/page/main.js'), "\ndocument.documentElement.dataset.rebuilt = 'true';\n");
+    const core = process.env.SANDREL_CORE ?? path.join(path.dirname(site), 'wasm');
+    execFileSync('/usr/bin/python3', [path.join(work, 'source/web/build_site.py'), path.join(work, 'source'), core, path.join(work, 'second')], { stdio: 'ignore' });
+    const served = path.join(work, 'served');
+    cpSync(site, served, { recursive: true });
+    const server = await startServer(served);
+    const page = await session.open({ url: server.url });
+    const rebuilt = () => page.evaluate(() => document.documentElement.dataset.rebuilt ?? null);
+    const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort());
+    try {
+      await page.waitFor(() => navigator.serviceWorker.controller !== null
+        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+      const firstCaches = await cacheNames();
+      assert.equal(await rebuilt(), null);
+      rmSync(served, { recursive: true });
+      cpSync(path.join(work, 'second'), served, { recursive: true });
+      await page.reload();
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+      // Whatever the browser found when it asked for the worker again has settled: installed and active.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing ?? registration.waiting;
+        if (worker) {
+          await new Promise((resolve) => {
+            const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve();
+            worker.addEventListener('statechange', settled);
+            settled();
+          });
+        }
+      });
+      await page.reload();
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+      const secondCaches = await cacheNames();
+      assert.notDeepEqual(secondCaches, firstCaches, `the worker's caches are still ${firstCaches}`);
+      assert.equal(await rebuilt(), 'true', 'the page still runs the first site\'s script');
+      await confirm(page, '10');
+      await confirm(page, '2');
+      assert.equal((await windowState(page)).result, '20.00 W');
+    } finally {
+      await page.close();
+      await server.stop();
+      rmSync(work, { recursive: true, force: true });
     }
   });
 });
