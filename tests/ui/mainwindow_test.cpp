@@ -215,30 +215,43 @@ void TestMainWindow::hints_appear_on_exactly_five_controls()
 
 void TestMainWindow::a_hint_appears_after_the_pointer_rests_and_goes_after_its_time()
 {
-    // A real tooltip, shown by Qt's own hint timing: not before the wake-up delay has passed since the
-    // pointer came to rest, and gone once the control's hint time is over. Only lower bounds are
-    // checked, which no load on the machine can break; Qt's coarse timers may fire 5 % early.
+    // A real tooltip, shown by Qt's own hint timing, timed in the program's own clock: from the moment the program
+    // takes the pointer's last move (Qt starts the wake-up there) to the moment the tooltip is shown, and from then
+    // to the moment it is hidden. A busy machine delays the test's own polling, not these moments. Qt's coarse
+    // timers may fire 5 % early or late; the upper bounds leave that and a late wake on a loaded machine, and still
+    // fail a wake-up of 700 ms or a hint shown for 3,000 ms.
+    struct Moments : QObject
+    {
+        QElapsedTimer clock;
+        qint64 lastMove = -1, shown = -1, hidden = -1;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseMove && watched->objectName() == QLatin1String("BNuevosDatos"))
+                lastMove = clock.elapsed();
+            else if (event->type() == QEvent::Show && watched->inherits("QTipLabel") && shown < 0)
+                shown = clock.elapsed();
+            else if (event->type() == QEvent::Hide && watched->inherits("QTipLabel") && shown >= 0 && hidden < 0)
+                hidden = clock.elapsed();
+            return false;
+        }
+    } moments;
+    moments.clock.start();
+    qApp->installEventFilter(&moments);
     QWindow *window = FormSandrel->windowHandle();
     QPushButton *newData = button("BNuevosDatos");
     QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
-    QElapsedTimer rested;
-    rested.start();
     QTest::mouseMove(window, newData->mapTo(FormSandrel, newData->rect().center()));
     QVERIFY(!QToolTip::isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
-    const qint64 appeared = rested.elapsed();
-    QVERIFY2(appeared >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
     QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 20000);
-    // Shown for its 2,500 ms: hidden 500 + 2,500 ms after the pointer came to rest, less the 5 % by
-    // which Qt's coarse timers may fire early.
-    const qint64 hidden = rested.elapsed();
-    QVERIFY2(hidden >= 2850, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
-    // The upper bounds leave room for a busy machine; a hint shown for twice its time still fails.
-    QVERIFY2(appeared < 1500, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
-    QVERIFY2(hidden < 4500, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
-    // The delays themselves, as the style gives them to the control: a wake-up delay of Qt's own 700 ms
-    // would pass the bounds above on a busy machine.
+    qApp->removeEventFilter(&moments);
+    QVERIFY(moments.lastMove >= 0 && moments.shown >= 0 && moments.hidden >= 0);
+    const qint64 appeared = moments.shown - moments.lastMove;
+    const qint64 lasted = moments.hidden - moments.shown;
+    QVERIFY2(appeared >= 475 && appeared < 650, qPrintable(QStringLiteral("shown %1 ms after the rest").arg(appeared)));
+    QVERIFY2(lasted >= 2375 && lasted < 2900, qPrintable(QStringLiteral("shown for %1 ms").arg(lasted)));
+    // The delays themselves, as the style gives them to the control.
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, newData), 500);
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, newData), 2500);
 }
