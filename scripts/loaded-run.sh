@@ -14,6 +14,7 @@ cpus=$(nproc)
 stress-ng --cpu $((cpus * 4)) --vm 4 --vm-bytes 512M --hdd 4 --timeout 30m --quiet &
 stress=$!
 trap 'kill "$stress" 2>/dev/null || true; wait "$stress" 2>/dev/null || true' EXIT
+trap 'exit 143' INT TERM
 sleep 20 # for the load to build up
 status=0
 for ((run = 1; run <= runs; run++)); do
