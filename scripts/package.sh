@@ -121,45 +121,24 @@ step "Using the installed program as a user does, on a virtual X display"
 # COMMAND [KEYS...]: starts COMMAND, waits for its window, types each KEYS word (xdotool type, then ENTER) and, if an
 # error box comes up, prints its caption and dismisses it; then ESC in the field, the program's own way out, must
 # end it with status 0. Qt keeps SIGTERM's default action, so a stopped program would say nothing about how it ends.
+# shellcheck disable=SC2154 # the driver's variables: it is sourced where the function runs
 use_program() {
     local command=$1
     shift
-    "$command" &
-    local pid=$! window
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sandrel$' | head -n 1)
-    if [ -z "$window" ]; then
-        echo "$command: no window appeared"
-        kill "$pid"
-        return 1
-    fi
-    echo "$command: window $window, $(xprop -id "$window" WM_CLASS)"
-    xdotool windowfocus --sync "$window"
-    local value box
-    for value in "$@"; do
-        xdotool type "$value"
-        xdotool key Return
-    done
+    driver_start "$command"
+    driver_find_main_window || { kill "$driver_pid"; return 1; }
+    echo "$command: window $driver_window, $(xprop -id "$driver_window" WM_CLASS)"
+    driver_focus
+    driver_type "$@"
     if [ $# -gt 0 ]; then
-        box=
-        for _ in $(seq 50); do
-            box=$(xdotool search --onlyvisible --pid "$pid" --name '.' 2>/dev/null | grep -vx "$window" | head -n 1 ||
-                true)
-            [ -z "$box" ] || break
-            sleep 0.2
-        done
-        [ -n "$box" ] || { echo "$command: no error box after typing $*"; kill "$pid"; return 1; }
-        echo "$command: after typing $*, an error box captioned \"$(xdotool getwindowname "$box")\""
-        xdotool windowfocus --sync "$box"
-        xdotool key Return
-        sleep 0.5
-        xdotool windowfocus --sync "$window"
+        driver_find_box || { echo "$command: after typing $*"; kill "$driver_pid"; return 1; }
+        echo "$command: after typing $*, an error box captioned \"$(xdotool getwindowname "$driver_box")\""
+        driver_dismiss_box
     fi
-    xdotool key Escape
-    local exitStatus=0
-    timeout 10 tail --pid="$pid" -f /dev/null || { echo "ESC did not end the program"; kill "$pid"; return 1; }
-    wait "$pid" || exitStatus=$?
-    echo "$command: ESC ended the program with status $exitStatus"
-    [ "$exitStatus" -eq 0 ]
+    driver_key Escape
+    driver_wait_for_end || { echo "ESC did not end the program"; kill "$driver_pid"; return 1; }
+    echo "$command: ESC ended the program with status $driver_status"
+    [ "$driver_status" -eq 0 ]
 }
 # Through the lowercase link the program still takes its title from its real executable: the error display's
 # caption, after an overflow (1e200 times 1e200), is Proyectosandrel.
@@ -173,8 +152,10 @@ check_title_through_link() {
         return 1
     fi
 }
-# xvfb-run is a POSIX shell script, which drops exported functions; the functions travel as text instead.
-xvfb-run -a bash -c "set -euo pipefail; $(declare -f use_program check_title_through_link); use_program ProyectoSandrel
+# xvfb-run is a POSIX shell script, which drops exported functions; the functions travel as text instead, and the
+# driver of the program (scripts/program-driver.sh) is sourced there.
+xvfb-run -a bash -c "set -euo pipefail; . '$root/scripts/program-driver.sh'
+    $(declare -f use_program check_title_through_link); use_program ProyectoSandrel
     check_title_through_link"
 
 step "Done"

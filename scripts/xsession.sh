@@ -10,18 +10,46 @@
 #   xsession_run [--screen SCREEN] [--window-manager] -- COMMAND...
 #                                      runs COMMAND on a display of its own (and beside openbox) and ends both;
 #                                      returns COMMAND's status
+#   xsession_wait_for SECONDS CHECK... polls CHECK until it succeeds, for up to SECONDS times the factor
+#   xsession_sleep SECONDS             sleeps SECONDS times the factor
 # Each start fails the caller's script (exit 1) with a message when it does not come up.
+#
+# Every wait for readiness has a limit only so that a fault ends the run; on a busy machine (a build daemon, a shared
+# server, other builds beside it) starting a display or a program takes many times longer than on a quiet one. Every
+# limit, and every sleep that leaves a program time to act, is multiplied by one factor: SANDREL_TIME_FACTOR, a
+# positive number, 4 unless set, which holds at a load of five times the processors. The test suite's time limits
+# follow the same variable (cmake/TimeFactor.cmake, whose default is the same).
+
+xsession_time_factor=${SANDREL_TIME_FACTOR:-4}
+if ! [[ $xsession_time_factor =~ ^[0-9]*\.?[0-9]+$ ]] || [[ $xsession_time_factor =~ ^[0.]+$ ]]; then
+    echo "xsession: SANDREL_TIME_FACTOR must be a positive number, not '$xsession_time_factor'" >&2
+    exit 2
+fi
+
+# xsession_scaled SECONDS: SECONDS times the factor, in seconds with three decimals.
+xsession_scaled() {
+    LC_ALL=C awk -v seconds="$1" -v factor="$xsession_time_factor" 'BEGIN { printf "%.3f\n", seconds * factor }'
+}
+
+xsession_sleep() {
+    sleep "$(xsession_scaled "$1")"
+}
 
 xsession_pids=()
 xsession_window_manager_pid=
 xsession_work=
 
-# xsession_wait_for SECONDS CHECK...: polls the check every 20 ms for up to SECONDS.
+# xsession_wait_for SECONDS CHECK...: polls the check every 20 ms for up to SECONDS times the factor; fails when
+# the check has not succeeded by then.
 xsession_wait_for() {
-    local deadline=$((SECONDS + $1))
+    local limit deadline
+    # Microseconds, from bash's own clock (its decimal mark is the locale's): no process is started to read it.
+    limit=$(LC_ALL=C awk -v seconds="$1" -v factor="$xsession_time_factor" \
+        'BEGIN { printf "%d\n", seconds * factor * 1000000 }')
     shift
+    deadline=$((${EPOCHREALTIME//[!0-9]/} + limit))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
+        [ "${EPOCHREALTIME//[!0-9]/}" -lt "$deadline" ] || return 1
         sleep 0.02
     done
 }

@@ -14,21 +14,20 @@
 #                                 then the user presses ESC
 # Every way but sigterm-starting runs on a display of its own (Xvfb) and is driven with xdotool.
 set -euo pipefail
-# shellcheck source=SCRIPTDIR/../../scripts/xsession.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xsession.sh"
+# shellcheck source=SCRIPTDIR/../../scripts/program-driver.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/program-driver.sh"
 
 program=$1
 way=$2
 work=$(mktemp -d)
-pids=()
+driver_output=$work/output
 
 # The program first, then the window manager and the display.
 cleanup() {
-    local i
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-        kill "${pids[i]}" 2>/dev/null || true
-        wait "${pids[i]}" 2>/dev/null || true
-    done
+    if [ -n "$driver_pid" ]; then
+        kill "$driver_pid" 2>/dev/null || true
+        wait "$driver_pid" 2>/dev/null || true
+    fi
     xsession_end
     rm -rf "$work"
 }
@@ -43,103 +42,68 @@ fail() {
     exit 1
 }
 
-# Polls a check every 20 ms for up to N seconds (10 for wait_for). The checks print nothing of their own.
-wait_seconds_for() {
-    xsession_wait_for "$@"
-}
-
+# Polls a check every 20 ms for up to 10 s (times SANDREL_TIME_FACTOR). The checks print nothing of their own.
 wait_for() {
-    wait_seconds_for 10 "$@"
+    xsession_wait_for 10 "$@"
 }
 
 # start_program PLATFORM [COMMAND]: the program itself unless another command to start it is given.
 start_program() {
     mkdir -m 700 "$work/runtime"
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=$1 "${2:-$program}" >"$work/output" 2>&1 &
-    program_pid=$!
-    pids+=("$program_pid")
-}
-
-mapped_main_window() {
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-        local code=0
-        wait "$program_pid" || code=$?
-        fail "the program ended with exit code $code before its window appeared on $DISPLAY"
-    fi
-    window=$(xdotool search --onlyvisible --name '^Sandrel$' 2>/dev/null | head -n 1)
-    [ -n "$window" ]
+    : >"$work/output"
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=$1 driver_start "${2:-$program}"
 }
 
 about_window_mapped() {
     xdotool search --onlyvisible --name '^información$' >/dev/null 2>&1
 }
 
-# The main window, once it is mapped: its id, and the top-left corner of its client area on the screen.
 find_window() {
-    if ! wait_for mapped_main_window; then
-        xdotool search --name '^Sandrel$' >/dev/null 2>&1 && fail "the main window is there but not shown"
-        fail "the main window did not appear"
-    fi
-    left=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { print $NF }')
-    top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ { print $NF }')
-}
-
-# Clicks the point (x, y) of the main window's client area.
-click_at() {
-    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+    driver_find_main_window 2>"$work/why" || fail "$(cat "$work/why")"
 }
 
 open_about_window() {
-    click_at 352 32 # the info icon, 33 x 33 pixels at (336, 16)
+    driver_click_at 352 32 # the info icon, 33 x 33 pixels at (336, 16)
     wait_for about_window_mapped || fail "the About window did not open"
 }
 
-focus_window() {
-    xdotool windowfocus --sync "$window"
-}
-
-# The program must end by itself within 10 s, with exit code 0.
+# The program must end by itself within 10 s, with exit code 0, having printed nothing but the line given.
 expect_clean_end() {
-    wait_for program_ended || fail "the program is still running"
-    local code=0
-    wait "$program_pid" || code=$?
-    [ "$code" -eq 0 ] || fail "exit code $code"
+    driver_wait_for_end 2>"$work/why" || fail "$(cat "$work/why")"
+    [ "$driver_status" -eq 0 ] || fail "exit code $driver_status"
     local printed
     printed=$(grep -vx "$1" "$work/output" || true)
     [ -z "$printed" ] || fail "unexpected output"
     echo "PASS ($way): exit code 0, nothing printed"
 }
 
-program_ended() {
-    ! kill -0 "$program_pid" 2>/dev/null
-}
-
 # Whether the program (not the shell that starts it) holds SIGTERM back in its main thread: bit 15
 # of its blocked set.
 holds_termination_signal() {
-    [ "$(readlink "/proc/$program_pid/exe")" = "$(readlink -f "$program")" ] || return 1
+    [ "$(readlink "/proc/$driver_pid/exe")" = "$(readlink -f "$program")" ] || return 1
     # Caught, not blocked: the program's handler hands the signal to the event loop.
     local caught
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null) || return 1
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$driver_pid/status" 2>/dev/null) || return 1
     [ $((0x$caught & 0x4000)) -ne 0 ]
 }
 
 framed() {
-    xprop -id "$window" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
+    xprop -id "$driver_window" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
 }
 
 # The client area's top-left corner and the frame's extents (left, right, top, bottom), as one line.
 window_place() {
     find_window
-    echo "$left $top $(xprop -id "$window" -notype _NET_FRAME_EXTENTS | tr -d ',' | awk '{ print $3, $4, $5, $6 }')"
+    echo "$driver_left $driver_top $(xprop -id "$driver_window" -notype _NET_FRAME_EXTENTS | tr -d ',' |
+        awk '{ print $3, $4, $5, $6 }')"
 }
 
 # openbox puts the close box at the right end of the title bar, a few pixels in from the frame's edge.
 click_close_box() {
     local right frame_top width
     read -r _ _ _ right frame_top _ <<<"$(window_place)"
-    width=$(xwininfo -id "$window" | awk '/Width/ { print $NF }')
-    xdotool mousemove --sync $((left + width + right - 10)) $((top - frame_top / 2)) click 1
+    width=$(xwininfo -id "$driver_window" | awk '/Width/ { print $NF }')
+    xdotool mousemove --sync $((driver_left + width + right - 10)) $((driver_top - frame_top / 2)) click 1
 }
 
 place_settled() {
@@ -160,7 +124,7 @@ sigterm-starting)
     # is bit 15 of the caught set), before or while the windows are made.
     start_program offscreen
     wait_for holds_termination_signal || fail "the program never caught SIGTERM"
-    kill -TERM "$program_pid"
+    kill -TERM "$driver_pid"
     expect_clean_end 'This plugin does not support propagateSizeHints()'
     ;;
 sigterm-idle | sighup-idle | sigterm-about | sighup-about)
@@ -168,19 +132,19 @@ sigterm-idle | sighup-idle | sigterm-about | sighup-about)
     start_program xcb
     find_window
     [[ $way == *-about ]] && open_about_window
-    kill "-$(signal_of)" "$program_pid"
+    kill "-$(signal_of)" "$driver_pid"
     expect_clean_end ''
     ;;
 escape | alt-s)
     xsession_start_display
     start_program xcb
     find_window
-    focus_window
+    driver_focus
     xdotool type --delay 0 12
     if [ "$way" = escape ]; then
-        xdotool key Escape
+        driver_key Escape
     else
-        xdotool key alt+s
+        driver_key alt+s
     fi
     expect_clean_end ''
     ;;
@@ -188,7 +152,7 @@ exit-button)
     xsession_start_display
     start_program xcb
     find_window
-    click_at 344 412 # Salir/ESC, 65 x 25 pixels at (312, 400)
+    driver_click_at 344 412 # Salir/ESC, 65 x 25 pixels at (312, 400)
     expect_clean_end ''
     ;;
 close-box)
@@ -202,7 +166,7 @@ close-box)
     for _ in 1 2 3; do
         wait_for place_settled || fail "the frame never kept its place"
         click_close_box
-        wait_seconds_for 3 program_ended && break
+        xsession_wait_for 3 driver_ended && break
     done
     expect_clean_end ''
     ;;
@@ -212,10 +176,10 @@ through-link)
     start_program xcb "$work/sandrel"
     find_window
     # The instance is the name it was started by; the class is the desktop entry's StartupWMClass.
-    wm_class=$(xprop -id "$window" -notype WM_CLASS | sed 's/^WM_CLASS = //')
+    wm_class=$(xprop -id "$driver_window" -notype WM_CLASS | sed 's/^WM_CLASS = //')
     [ "$wm_class" = '"sandrel", "ProyectoSandrel"' ] || fail "WM_CLASS is $wm_class"
-    focus_window
-    xdotool key Escape
+    driver_focus
+    driver_key Escape
     expect_clean_end ''
     ;;
 *)

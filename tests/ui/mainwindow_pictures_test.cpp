@@ -152,30 +152,68 @@ void TestPictures::hints_appear_on_exactly_five_controls()
 
 void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_time()
 {
-    // A real tooltip, shown by Qt's own hint timing: not before the wake-up delay has passed since the
-    // pointer came to rest, and gone once the control's hint time is over. Only lower bounds are
-    // checked, which no load on the machine can break; Qt's coarse timers may fire 5 % early.
+    // A real tooltip, shown by Qt's own hint timing, timed in the program's own clock: from the moment the program
+    // takes the pointer's last move (Qt starts the wake-up there) to the moment the tooltip is shown, and from then
+    // to the moment it is hidden. A busy machine delays the test's own polling, not these moments; it can still make
+    // the program's timers fire late. So a timer of the program's own, of the 500 ms the hint should wait, starts
+    // with every move as Qt's wake-up does: a hint that waits 500 ms is shown as that timer fires, one that waits
+    // 700 ms some 200 ms after it. A try whose timer fired more than 100 ms late tells nothing, and is made again.
+    struct Moments : QObject
+    {
+        QElapsedTimer clock;
+        QTimer reference;
+        qint64 lastMove = -1, referenceFired = -1, shown = -1, hidden = -1;
+        Moments()
+        {
+            reference.setSingleShot(true);
+            reference.setInterval(500);
+            connect(&reference, &QTimer::timeout, this, [this] { referenceFired = clock.elapsed(); });
+            clock.start();
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseMove && watched->objectName() == QLatin1String("BNuevosDatos")) {
+                lastMove = clock.elapsed();
+                reference.start();
+            } else if (event->type() == QEvent::Show && watched->inherits("QTipLabel") && shown < 0) {
+                shown = clock.elapsed();
+            } else if (event->type() == QEvent::Hide && watched->inherits("QTipLabel") && shown >= 0 && hidden < 0) {
+                hidden = clock.elapsed();
+            }
+            return false;
+        }
+    };
     QWindow *window = FormSandrel->windowHandle();
     QPushButton *newData = button("BNuevosDatos");
-    QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
-    QElapsedTimer rested;
-    rested.start();
-    QTest::mouseMove(window, newData->mapTo(FormSandrel, newData->rect().center()));
-    QVERIFY(!QToolTip::isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
-    const qint64 appeared = rested.elapsed();
-    QVERIFY2(appeared >= 450, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
-    QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 20000);
-    // Shown for its 2,500 ms: hidden 500 + 2,500 ms after the pointer came to rest, less the 5 % by
-    // which Qt's coarse timers may fire early.
-    const qint64 hidden = rested.elapsed();
-    QVERIFY2(hidden >= 2850, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
-    // The upper bounds leave room for a busy machine; a hint shown for twice its time still fails.
-    QVERIFY2(appeared < 1500, qPrintable(QStringLiteral("shown after %1 ms").arg(appeared)));
-    QVERIFY2(hidden < 4500, qPrintable(QStringLiteral("hidden %1 ms after the rest").arg(hidden)));
-    // The delays themselves, as the style gives them to the control: a wake-up delay of Qt's own 700 ms
-    // would pass the bounds above on a busy machine.
+    qint64 appeared = 0, lateBy = 0, lasted = 0;
+    for (int attempt = 1;; ++attempt) {
+        Moments moments;
+        qApp->installEventFilter(&moments);
+        QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
+        QTest::mouseMove(window, newData->mapTo(FormSandrel, newData->rect().center()));
+        QVERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
+        QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(moments.referenceFired >= 0, 10000);
+        qApp->removeEventFilter(&moments);
+        QVERIFY(moments.lastMove >= 0 && moments.shown >= 0 && moments.hidden >= 0);
+        appeared = moments.shown - moments.lastMove;
+        lateBy = moments.shown - moments.referenceFired;
+        lasted = moments.hidden - moments.shown;
+        if (moments.referenceFired - moments.lastMove < 600 || attempt == 10)
+            break;
+        // Off the button, and long enough for the next hint to wait its full time again.
+        QTest::mouseMove(window, QPoint(200, 70));
+        QTest::qWait(3000);
+    }
+    // Not before 500 ms, less the 5 % by which Qt's coarse timers may fire early; not after the program's own
+    // 500 ms timer; shown for its 2,500 ms, with room for a late timer, but not for 3,000.
+    QVERIFY2(appeared >= 475, qPrintable(QStringLiteral("shown %1 ms after the rest").arg(appeared)));
+    QVERIFY2(lateBy < 60,
+             qPrintable(QStringLiteral("shown %1 ms after a 500 ms timer started with the rest").arg(lateBy)));
+    QVERIFY2(lasted >= 2375 && lasted < 2900, qPrintable(QStringLiteral("shown for %1 ms").arg(lasted)));
+    // The delays themselves, as the style gives them to the control.
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, newData), 500);
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, newData), 2500);
 }
