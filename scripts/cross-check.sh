@@ -15,6 +15,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(cd "$here/.." && pwd)
 # shellcheck source=SCRIPTDIR/lintian-check.sh
 . "$here/lintian-check.sh"
+# shellcheck source=SCRIPTDIR/setup.sh
+. "$here/setup.sh" # apt_get: waits for another apt's locks, tries failed downloads again
 
 arch=${1:-}
 core_only=false
@@ -40,7 +42,7 @@ esac
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3)
+apt=(apt_get)
 
 # The C library is Multi-Arch: same, so the target's must be the very version installed here, even
 # when a newer one is published for the target only; apt does not find that on its own.

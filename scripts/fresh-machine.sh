@@ -27,10 +27,10 @@ mkdir -p "$cache" "$debs/partial"
 image="$cache/$suite.tar"
 if [ ! -f "$image" ]; then
     if ! command -v mmdebstrap >/dev/null; then
-        DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q mmdebstrap >/dev/null ||
-            { apt-get -o Acquire::Retries=3 update -q >/dev/null &&
-                DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q mmdebstrap >/dev/null; } ||
-            exit 2
+        # shellcheck source=SCRIPTDIR/setup.sh
+        . "$(dirname "${BASH_SOURCE[0]}")/setup.sh" # apt_get: waits for another apt's locks
+        apt_get install -q mmdebstrap >/dev/null ||
+            { apt_get update -q >/dev/null && apt_get install -q mmdebstrap >/dev/null; } || exit 2
     fi
     echo "fresh-machine: making a minimal $suite root (once)" >&2
     # This machine's apt sources, one-line (.list) or deb822 (.sources): "URI SUITE" pairs.
