@@ -25,6 +25,9 @@ out=${FRESH_OUT:-}
 mkdir -p "$cache" "$debs/partial"
 [ -z "$out" ] || { mkdir -p "$out" && out=$(cd "$out" && pwd); }
 image="$cache/$suite.tar"
+# Two runs that start at once make the image once: the second waits for the first.
+exec {image_lock}>"$cache/$suite.lock"
+flock "$image_lock"
 if [ ! -f "$image" ]; then
     if ! command -v mmdebstrap >/dev/null; then
         # shellcheck source=SCRIPTDIR/setup.sh
@@ -54,6 +57,7 @@ if [ ! -f "$image" ]; then
     }
     mv "$cache/$suite.part.tar" "$image"
 fi
+exec {image_lock}>&-
 root=$(mktemp -d "$cache/root-$suite.XXXXXX")
 trap 'rm -rf --one-file-system "$root"' EXIT
 tar -xf "$image" -C "$root" || exit 2
