@@ -25,19 +25,24 @@ apt_get() {
     log=$(mktemp)
     while :; do
         status=0
-        # apt's messages go to the terminal as they come and to the log, where they are judged; in English.
-        { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get -o DPkg::Lock::Timeout="$limit" \
-            -o Acquire::Retries=3 -y "$@" 2>&1 1>&3 3>&- | tee "$log" >&2; } 3>&1 || status=$?
+        # apt's errors and warnings (in English) are judged from the log, and shown after each try but the repeated
+        # lock failures of a wait.
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get -o DPkg::Lock::Timeout="$limit" \
+            -o Acquire::Retries=3 -y "$@" 2>"$log" || status=$?
         if grep -qE '^E: (Could not get lock|Unable to lock|Unable to acquire the dpkg)' "$log"; then
             if [ "$waited" -ge "$limit" ]; then
+                cat "$log" >&2
                 echo "apt_get: the lock was still held after $limit s" >&2
                 break
             fi
-            [ $((waited % 60)) -ne 0 ] || echo "apt_get: waiting for another apt to finish ($waited s so far)" >&2
+            if [ $((waited % 60)) -eq 0 ]; then
+                [ "$waited" -gt 0 ] || cat "$log" >&2
+                echo "apt_get: waiting for another apt to finish ($waited s so far)" >&2
+            fi
             sleep 5
             waited=$((waited + 5))
-        elif [ "$retries" -lt 3 ] && grep -qE '^[EW]: (Failed to fetch|Unable to fetch|Some index files failed)' "$log"
-        then
+        elif cat "$log" >&2 && [ "$retries" -lt 3 ] &&
+            grep -qE '^[EW]: (Failed to fetch|Unable to fetch|Some index files failed)' "$log"; then
             retries=$((retries + 1))
             echo "apt_get: a download failed; trying again ($retries of 3) in $((retries * 15)) s" >&2
             sleep $((retries * 15))
