@@ -80,6 +80,14 @@ for pkg in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     apt_get update -q
+    if ! $core_only && ! installed "libc6:$arch" &&
+        ! apt-cache madison "libc6:$arch" | awk -F'|' '{ gsub(/ /, "", $2); print $2 }' | grep -qxF "$host_libc"; then
+        echo "cross-check.sh: the $arch port has no libc6 $host_libc, the version installed here, yet (it has" \
+            "$(apt-cache madison "libc6:$arch" | awk -F'|' '{ gsub(/ /, "", $2); print $2 }' | paste -sd' ')):" \
+            "its security update lags. The desktop program's multiarch Qt needs that very version; the core's" \
+            "suites do not: bash scripts/cross-check.sh $arch --core-only" >&2
+        exit 1
+    fi
     apt_get install -q --no-install-recommends "${missing[@]}"
 fi
 
