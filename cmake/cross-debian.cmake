@@ -26,6 +26,9 @@ elseif(SANDREL_CROSS_ARCH STREQUAL "armhf")
     set(SANDREL_CROSS_TRIPLET arm-linux-gnueabihf)
     set(CMAKE_SYSTEM_PROCESSOR armv7l)
     set(SANDREL_QEMU qemu-arm-static)
+    # g++ notes at every iterator of a small struct passed by value that GCC 7.1 changed how ARM passes it; the
+    # program is built with one compiler, so the note says nothing here.
+    set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
 elseif(SANDREL_CROSS_ARCH STREQUAL "i386")
     set(SANDREL_CROSS_TRIPLET i686-linux-gnu)
     set(SANDREL_MULTIARCH i386-linux-gnu)
