@@ -116,10 +116,19 @@ fetch_port_libraries() {
         fi
         rm -f "$apt_dir/debs/${name}"_*.deb
         for version in "${versions[@]}" ""; do
-            [ -n "$version" ] || { echo "cross-check.sh: no version of $name:$arch could be fetched" >&2; exit 1; }
+            [ -n "$version" ] || break
             (cd "$apt_dir/debs" && apt_get "${options[@]}" download -q "$name=$version") && break
             echo "cross-check.sh: $name $version for $arch could not be fetched; trying the next older one" >&2
         done
+        if [ -z "$version" ]; then
+            # Without GMP the core's suites cannot build. Without the C library's iconv modules they can: only the
+            # two code page cases that compare with iconv need them, and the native builds run those.
+            [ "$name" = libc6 ] || { echo "cross-check.sh: no version of $name:$arch could be fetched" >&2; exit 1; }
+            echo "cross-check.sh: no version of libc6:$arch could be fetched: the two code page cases that compare" \
+                "with the C library's iconv are left out" >&2
+            iconv_modules=false
+            continue
+        fi
         unpacked=$port/unpacked/$name
         mkdir -p "$unpacked"
         dpkg-deb --extract "$apt_dir/debs/${name}_"*.deb "$unpacked"
@@ -128,9 +137,10 @@ fetch_port_libraries() {
     mkdir -p "$port/usr/lib/$multiarch"
     cp -a "$port/unpacked/libgmp-dev/usr/include" "$port/usr/"
     cp -a "$port/unpacked/libgmp-dev/usr/lib/$multiarch/"*.a "$port/usr/lib/$multiarch/"
-    cp -a "$port/unpacked/libc6/usr/lib/$multiarch/gconv" "$port/usr/lib/$multiarch/"
+    ! $iconv_modules || cp -a "$port/unpacked/libc6/usr/lib/$multiarch/gconv" "$port/usr/lib/$multiarch/"
     rm -rf "$port/unpacked"
 }
+iconv_modules=true
 
 cd "$source_dir"
 preset=cross-$arch
@@ -141,7 +151,15 @@ export QT_QPA_PLATFORM=offscreen
 export SANDREL_MODEL_ACTIONS=${SANDREL_MODEL_ACTIONS:-40}
 # Qt Test stops a test function after 300 s by default; under qemu on a busy machine it may need longer.
 export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-840000}
-! $suites || nice cmake --workflow --preset "$preset"
+if $suites && $iconv_modules; then
+    nice cmake --workflow --preset "$preset"
+elif $suites; then
+    nice cmake --preset "$preset"
+    nice cmake --build --preset "$preset"
+    nice ctest --preset "$preset" \
+        -E '^(style\.|program\.|packaging_|Cp1252\.(AgreesWithTheCLibraryOnEveryAssignedByte|FindsTheByteOfEveryCodePointTheCLibraryEncodes)$)'
+    echo "cross-check.sh: left out, for want of the $arch port's libc6: the code page's comparison with iconv" >&2
+fi
 
 # The Debian package for the target, by Debian's cross-build route: the target's build dependencies through the
 # profile cross, and nocheck both as a profile and in DEB_BUILD_OPTIONS, since debhelper would otherwise try to run
