@@ -25,12 +25,15 @@ out=${FRESH_OUT:-}
 mkdir -p "$cache" "$debs/partial"
 [ -z "$out" ] || { mkdir -p "$out" && out=$(cd "$out" && pwd); }
 image="$cache/$suite.tar"
+# Two runs that start at once make the image once: the second waits for the first.
+exec {image_lock}>"$cache/$suite.lock"
+flock "$image_lock"
 if [ ! -f "$image" ]; then
     if ! command -v mmdebstrap >/dev/null; then
-        DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q mmdebstrap >/dev/null ||
-            { apt-get -o Acquire::Retries=3 update -q >/dev/null &&
-                DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q mmdebstrap >/dev/null; } ||
-            exit 2
+        # shellcheck source=SCRIPTDIR/setup.sh
+        . "$(dirname "${BASH_SOURCE[0]}")/setup.sh" # apt_get: waits for another apt's locks
+        apt_get install -q mmdebstrap >/dev/null ||
+            { apt_get update -q >/dev/null && apt_get install -q mmdebstrap >/dev/null; } || exit 2
     fi
     echo "fresh-machine: making a minimal $suite root (once)" >&2
     # This machine's apt sources, one-line (.list) or deb822 (.sources): "URI SUITE" pairs.
@@ -54,6 +57,7 @@ if [ ! -f "$image" ]; then
     }
     mv "$cache/$suite.part.tar" "$image"
 fi
+exec {image_lock}>&-
 root=$(mktemp -d "$cache/root-$suite.XXXXXX")
 trap 'rm -rf --one-file-system "$root"' EXIT
 tar -xf "$image" -C "$root" || exit 2

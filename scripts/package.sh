@@ -15,6 +15,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=SCRIPTDIR/lintian-check.sh
 . "$root/scripts/lintian-check.sh"
+# shellcheck source=SCRIPTDIR/setup.sh
+. "$root/scripts/setup.sh" # apt_get: waits for another apt's locks, tries failed downloads again
 nocheck=0
 case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) nocheck=1 ;; esac
 
@@ -54,8 +56,6 @@ if [ "${1:-}" = --build-only ]; then
 fi
 bash "$root/scripts/setup.sh" "${lists[@]}" --list package
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
 step() { printf '\n== %s\n' "$*"; }
 
 step "Building the source package and the package in build-deb with dpkg-buildpackage"
@@ -87,7 +87,7 @@ echo "No .comment section"
 
 step "Installing it with apt-get"
 # --reinstall, so that a rebuilt package of the same version replaces the one already installed.
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --reinstall "$deb"
+apt_get install -q --reinstall "$deb"
 program=$(command -v ProyectoSandrel)
 echo "The program is $program, from package $(dpkg-query -S "$program" | cut -d: -f1)"
 echo "sandrel is $(command -v sandrel) -> $(readlink "$(command -v sandrel)")"

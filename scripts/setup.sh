@@ -9,6 +9,54 @@
 #   --list NAME   otherwise scripts/packages/NAME.txt, the few packages one slow check needs beside those.
 # Packages named on the command line are for the checks that need packages of their own. Without arguments, every
 # list.
+#
+# Sourced (`. scripts/setup.sh`), it only defines apt_get, the one way the scripts call apt-get.
+
+# apt_get ARGUMENTS...: apt-get -y ARGUMENTS, as root (through sudo otherwise) and without questions, that waits its
+# turn behind another apt or dpkg (an unattended upgrade, a second set-up, another check's apt-get update) and tries a
+# failed download again. dpkg's locks (lock-frontend, lock) apt itself waits for, DPkg::Lock::Timeout; apt fails at
+# once on its lists lock (apt-get update) and on its archives lock (the downloaded packages), so a run that stopped on
+# any lock starts again once the lock is free. A download that failed (apt-get update only warns, an install fails)
+# is tried again, three times, before apt's verdict stands. SANDREL_APT_WAIT (seconds, 1800 by default) bounds the
+# wait for the locks.
+apt_get() {
+    local limit=${SANDREL_APT_WAIT:-1800} waited=0 retries=0 status log sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    log=$(mktemp)
+    while :; do
+        status=0
+        # apt's errors and warnings (in English) are judged from the log, and shown after each try but the repeated
+        # lock failures of a wait.
+        "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 apt-get -o DPkg::Lock::Timeout="$limit" \
+            -o Acquire::Retries=3 -y "$@" 2>"$log" || status=$?
+        if grep -qE '^E: (Could not get lock|Unable to lock|Unable to acquire the dpkg)' "$log"; then
+            if [ "$waited" -ge "$limit" ]; then
+                cat "$log" >&2
+                echo "apt_get: the lock was still held after $limit s" >&2
+                break
+            fi
+            if [ $((waited % 60)) -eq 0 ]; then
+                [ "$waited" -gt 0 ] || cat "$log" >&2
+                echo "apt_get: waiting for another apt to finish ($waited s so far)" >&2
+            fi
+            sleep 5
+            waited=$((waited + 5))
+        elif cat "$log" >&2 && [ "$retries" -lt 3 ] &&
+            grep -qE '^[EW]: (Failed to fetch|Unable to fetch|Some index files failed)' "$log"; then
+            retries=$((retries + 1))
+            echo "apt_get: a download failed; trying again ($retries of 3) in $((retries * 15)) s" >&2
+            sleep $((retries * 15))
+        else
+            break
+        fi
+    done
+    rm -f "$log"
+    return "$status"
+}
+if [ "${BASH_SOURCE[0]}" != "$0" ]; then
+    return 0
+fi
+
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -94,10 +142,7 @@ for pkg in "${wanted[@]}"; do
 done
 [ "$need_builddeps" -eq 0 ] && [ "$need_runtime" -eq 0 ] && [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# Another apt-get may be running (an unattended upgrade, a second set-up): wait for its lock rather than fail.
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3 -y -q --no-install-recommends)
+apt=(apt_get -q --no-install-recommends)
 "${apt[@]}" update
 if [ "$need_builddeps" -eq 1 ]; then
     echo "Installing the build dependencies of debian/control${profiles[*]:+ (${profiles[*]})}"

@@ -30,8 +30,10 @@ install_packages() {
         echo "web.sh: missing Debian packages: ${missing[*]} (run as root to install them)" >&2
         exit 1
     fi
-    apt-get -o Acquire::Retries=3 update -q
-    DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3 install -y -q --no-install-recommends "${missing[@]}"
+    # shellcheck source=SCRIPTDIR/setup.sh
+    . "$root/scripts/setup.sh" # apt_get: waits for another apt's locks, tries failed downloads again
+    apt_get update -q
+    apt_get install -q --no-install-recommends "${missing[@]}"
 }
 
 build_site() {

@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -353,15 +354,20 @@ TEST_F(Calculator, AFaultLeavesTheEarlierStateAndTheNextEntryWorks)
 
 TEST(FaultRules, StoringOverflowsOnlyWhereRoundingPassesTheLargestDouble)
 {
+    using sandrel::Extended;
     using sandrel::testing::toExtended;
-    const long double largest = DBL_MAX;
-    const long double halfway = 0x1p+1024L - 0x1p+970L; // rounds up to 2^1024
-    EXPECT_EQ(sandrel::storeAsDouble(toExtended(halfway - 0x1p+960L)), DBL_MAX);
-    EXPECT_EQ(sandrel::storeAsDouble(toExtended(largest)), DBL_MAX);
-    EXPECT_THROW(sandrel::storeAsDouble(toExtended(halfway)), sandrel::EOverflow);
-    EXPECT_THROW(sandrel::storeAsDouble(toExtended(-halfway)), sandrel::EOverflow);
+    // Written from their parts: where long double is a double (32-bit ARM), it holds neither 2^1024 - 2^970 nor
+    // 2^-1100. scaled(SIGNIFICAND, E) is SIGNIFICAND * 2^(E - 63).
+    const auto scaled = [](std::uint64_t significand, int exponent) {
+        return Extended::fromParts({significand, static_cast<std::uint16_t>(exponent + Extended::kExponentBias)});
+    };
+    const Extended halfway = scaled(0xFFFFFFFFFFFFFC00u, 1023); // 2^1024 - 2^970: 54 ones, rounds up to 2^1024
+    EXPECT_EQ(sandrel::storeAsDouble(scaled(0xFFFFFFFFFFFFFBFFu, 1023)), DBL_MAX); // halfway - 2^960
+    EXPECT_EQ(sandrel::storeAsDouble(toExtended(DBL_MAX)), DBL_MAX);
+    EXPECT_THROW(sandrel::storeAsDouble(halfway), sandrel::EOverflow);
+    EXPECT_THROW(sandrel::storeAsDouble(-halfway), sandrel::EOverflow);
     EXPECT_EQ(sandrel::storeAsDouble(toExtended(-INFINITY)), -INFINITY);
-    EXPECT_EQ(sandrel::storeAsDouble(toExtended(0x1p-1100L)), 0.0); // underflow is silent
+    EXPECT_EQ(sandrel::storeAsDouble(scaled(Extended::kIntegerBit, -1100)), 0.0); // 2^-1100: underflow is silent
 }
 
 TEST(FaultRules, DivisionFaultsFollowIeeeInvalidAndZeroDivide)

@@ -10,6 +10,7 @@
 
 #include <ostream>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -125,11 +126,15 @@ TEST(ParseFieldValue, RaisesOverflowWhenTheScaledValueLeavesTheExtendedRange)
 
 TEST(ExtendedPowerOfTen, IsExactUpToTenToThe27)
 {
-    // 10^k = 5^k * 2^k, and 5^27 < 2^64: every power up to 10^27 fits the extended significand.
+    // 10^k = 5^k * 2^k, and 5^27 < 2^64: every power up to 10^27 fits the extended significand. The exact value is
+    // written from its parts, 5^k shifted up to the integer bit, since a long double may be a double (32-bit ARM).
+    using sandrel::Extended;
     std::uint64_t powerOfFive = 1;
     for (int k = 0; k <= 27; ++k, powerOfFive *= 5) {
-        const long double exact = std::ldexp(static_cast<long double>(powerOfFive), k);
-        EXPECT_EQ(sandrel::ExtendedPowerOfTen(static_cast<unsigned>(k)), toExtended(exact)) << "10^" << k;
+        const int shift = std::countl_zero(powerOfFive);
+        const Extended exact = Extended::fromParts(
+            {powerOfFive << shift, static_cast<std::uint16_t>(k + 63 - shift + Extended::kExponentBias)});
+        EXPECT_EQ(sandrel::ExtendedPowerOfTen(static_cast<unsigned>(k)), exact) << "10^" << k;
     }
 }
 

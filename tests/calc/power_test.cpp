@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -78,9 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Bases, PowerSquareTable,
 TEST(PowerSquare, SquaresInTheDirectRangeRoundOnceToSixtyFourBits)
 {
     // (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60: the last term fits the 64-bit significand and stays, where
-    // a square rounded to a double would lose it.
+    // a square rounded to a double would lose it. Written from its bits: a long double may be a double (32-bit ARM).
     const double x = 1.0 + 0x1p-30;
-    EXPECT_EQ(sandrel::PowerSquare(x, {}), toExtended(1.0L + 0x1p-29L + 0x1p-60L));
+    const std::uint64_t significand =
+        sandrel::Extended::kIntegerBit | (std::uint64_t{1} << (63 - 29)) | (1u << (63 - 60));
+    EXPECT_EQ(
+        sandrel::PowerSquare(x, {}),
+        sandrel::Extended::fromParts({significand, static_cast<std::uint16_t>(sandrel::Extended::kExponentBias)}));
     // (1 + 2^-32)^2 = 1 + 2^-31 + 2^-64: 2^-64 is exactly half an extended ulp of 1, a tie to even.
     const double y = 1.0 + 0x1p-32;
     EXPECT_EQ(sandrel::PowerSquare(y, {}), toExtended(1.0L + 0x1p-31L));
