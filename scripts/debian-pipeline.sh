@@ -168,6 +168,8 @@ job_piuparts() {
 
 job_reprotest() {
     local work="$out/reprotest" variations
+    # The build's own dependencies, on this machine, without the suites' (the build profile nocheck).
+    bash "$root/scripts/setup.sh" --list run --list site
     source_package
     rm -rf "$work"
     mkdir -p "$work"
@@ -176,7 +178,7 @@ job_reprotest() {
     # Both builds on this machine (autopkgtest's null runner), as root: reprotest varies the time with faketime, the
     # file ordering with disorderfs, the host name in a UTS namespace; the build's dependencies are installed here.
     # The suites have run in the sbuild jobs; here the builds are what is compared.
-    DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" reprotest --variations="$variations" \
+    DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES=nocheck reprotest --variations="$variations" \
         --store-dir="$work/store" --min-cpus=2 \
         "$out/source/sandrel_$version.dsc" -- null >"$work/reprotest.log" 2>&1 || {
         tail -n 80 "$work/reprotest.log"

@@ -131,7 +131,8 @@ def nginx(site, url_path, folder):
         "    }",
         "    default_type application/octet-stream;",
         "    charset utf-8;",
-        "    charset_types %s;" % " ".join(TEXT_TYPES),
+        # text/html is always among them.
+        "    charset_types %s;" % " ".join(t for t in TEXT_TYPES if t != "text/html"),
         "    gzip on;",
         "    gzip_types %s;" % " ".join(COMPRESSED_TYPES),
     ]
