@@ -158,7 +158,7 @@ job_piuparts() {
         echo "piuparts on Debian $release: ${name:-both packages}"
         piuparts --basetgz="$tar" --distribution="$suite" --mirror="$mirror main" \
             --extra-repo="deb $mirror $suite-updates main" --extra-repo="deb $security $suite-security main" \
-            --log-file="$work/piuparts${name:+-$name}.log" --warn-on-leftovers-after-purge=no \
+            --log-file="$work/piuparts${name:+-$name}.log" \
             "${set[@]}" >/dev/null 2>&1 || status=1
         tail -n 1 "$work/piuparts${name:+-$name}.log"
     done

@@ -120,6 +120,8 @@ class Chromium:
         end = time.monotonic() + limit
         frames = []
         while True:
+            if self.refused():
+                return None
             for event in self.events:
                 if event.get("method") == "Target.attachedToTarget" and \
                         event["params"]["targetInfo"]["type"] == "iframe":
@@ -165,6 +167,10 @@ class Chromium:
                 response = event["params"]["response"]
                 seen[response["url"]] = (response["status"], response["mimeType"])
         return seen
+
+    def refused(self):
+        """The loads the browser refused by a policy (a frame-ancestors that leaves the embedding page out)."""
+        return [e for e in self.failed() if e.get("blockedReason") or "BLOCKED" in e.get("errorText", "")]
 
     def failed(self):
         return [e["params"] for e in self.events if e.get("method") == "Network.loadingFailed" and
@@ -220,7 +226,7 @@ def main(argv):
             end = time.monotonic() + LIMIT
             blocked = []
             while not blocked and time.monotonic() < end:
-                blocked = [e for e in browser.failed() if e.get("blockedReason") or "BLOCKED" in e.get("errorText", "")]
+                blocked = browser.refused()
                 browser.call("Browser.getVersion")
                 time.sleep(0.05)
             if not blocked:
@@ -233,7 +239,8 @@ def main(argv):
             return 0
         frame = browser.frame_session(other)
         if not frame:
-            raise SystemExit("FAIL: no frame of %s appeared" % other)
+            raise SystemExit("FAIL: no frame of %s appeared%s" % (
+                other, "; the browser refused it: %s" % browser.refused() if browser.refused() else ""))
         browser.wait("the page inside the frame to start", READY, frame)
         # A click in the frame's first field, at its place in the embedding page, gives the frame the keyboard.
         box = json.loads(browser.evaluate("JSON.stringify(document.querySelector('iframe').getBoundingClientRect())",
