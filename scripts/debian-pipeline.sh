@@ -10,7 +10,10 @@
 #                        that release's root at every level (it fails on any tag; Debian 12's lintian, which knows
 #                        Standards-Version 4.6.2 as the newest, has newer-standards-version suppressed), and the
 #                        autopkgtests through autopkgtest's unshare runner on the same tarball
-#   blhc                 blhc on the build logs of both releases: Debian's flags reach every compiler call
+#   blhc                 blhc on the build logs of both releases: Debian's flags reach every compiler call (of the
+#                        host compiler: the page's em++ calls build WebAssembly, which has none of those hardening
+#                        features; blhc does not take them for compiler calls, and their lines are printed, so no
+#                        call is hidden)
 #   piuparts-12 piuparts-13  piuparts on both binary packages that release built, in a minbase root: install, remove
 #                        and purge, with nothing left behind
 #   reprotest            reprotest builds the source package twice with its variations (scripts/reprotest.conf lists

@@ -34,7 +34,11 @@ build_site() {
     # its own flags.
     export NODE_PATH=/usr/share/nodejs
     unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
-    emcmake cmake -S "$root/web" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    # With VERBOSE set (a package build), every em++ call is printed and CMake's progress lines are left out: blhc
+    # takes a progress line without a compiler call it knows after it for a hidden call.
+    local messages=()
+    [ -z "${VERBOSE:-}" ] || messages=(-DCMAKE_RULE_MESSAGES=OFF)
+    emcmake cmake -S "$root/web" -B "$build/wasm" -DCMAKE_BUILD_TYPE=Release "${messages[@]}" >/dev/null
     cmake --build "$build/wasm" --parallel 2
     /usr/bin/python3 "$root/web/build_site.py" "$root" "$build/wasm" "$site"
     # Data, every file: emcc leaves sandrel.wasm executable.
