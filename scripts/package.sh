@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks it, installs it on this machine and starts the installed program:
+# Builds the Debian packages (the program, sandrel, and its page for a web server, sandrel-web), checks them, installs
+# the program on this machine and starts it:
 #   bash scripts/package.sh
 #   bash scripts/package.sh --build-only [OUT_DIR]     only builds, and prints the path of the .changes file
+#   bash scripts/package.sh --source-only [OUT_DIR]    only makes the source package, and prints the path of its .dsc
+#                                                      (for Debian's own builders: scripts/debian-pipeline.sh)
 #
-# dpkg-buildpackage -us -uc builds the source package and sandrel_<version>_<arch>.deb from debian/, in
+# dpkg-buildpackage -us -uc builds the source package, sandrel_<version>_<arch>.deb and sandrel-web_<version>_all.deb
+# from debian/, in
 # OUT_DIR/sandrel-VERSION (default OUT_DIR: build-deb): a copy of the files git tracks, with their changes not yet
 # committed (outside a git checkout, the tree without its build folders), so that the source package holds no build
 # output and the products land in OUT_DIR. debian/rules gives every hardening feature of dpkg-buildflags;
@@ -20,19 +24,26 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 nocheck=0
 case " ${DEB_BUILD_OPTIONS:-} " in *" nocheck "*) nocheck=1 ;; esac
 
-# build_package OUT_DIR: builds, prints the path of the .changes file.
+# build_package OUT_DIR [source]: builds (with "source", only the source package), prints the path of the .changes
+# file (of the .dsc file).
 build_package() {
-    local out=$1 version src
+    local out=$1 only=${2:-} version src
     mkdir -p "$out"
     out=$(cd "$out" && pwd)
     version=$(dpkg-parsechangelog -l "$root/debian/changelog" -SVersion)
     src="$out/sandrel-$version"
-    rm -rf "$src" "$out"/sandrel_"$version"* "$out"/sandrel-dbgsym_"$version"*
+    rm -rf "$src" "$out"/sandrel_"$version"* "$out"/sandrel-dbgsym_"$version"* "$out"/sandrel-web_"$version"*
     mkdir -p "$src"
     if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
         (cd "$root" && git ls-files -z --cached --others --exclude-standard | tar --null --no-recursion --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$src" -xf -
     else
         tar -C "$root" --exclude='./build*' --exclude='./obj-*' -cf - . | tar -C "$src" -xf -
+    fi
+    if [ "$only" = source ]; then
+        (cd "$out" && dpkg-source --build "sandrel-$version" >&2)
+        rm -rf "$src"
+        echo "$out/sandrel_$version.dsc"
+        return 0
     fi
     local options=() log="$out/sandrel_${version}_build.log"
     [ "$nocheck" -eq 0 ] || options=(--build-profiles=nocheck)
@@ -47,8 +58,12 @@ build_package() {
     echo "$changes"
 }
 
-lists=(--list test)
-[ "$nocheck" -eq 0 ] || lists=(--list run)
+lists=(--list test --list site)
+[ "$nocheck" -eq 0 ] || lists=(--list run --list site)
+if [ "${1:-}" = --source-only ]; then
+    build_package "${2:-$root/build-deb}" source
+    exit 0
+fi
 if [ "${1:-}" = --build-only ]; then
     bash "$root/scripts/setup.sh" "${lists[@]}" >&2
     build_package "${2:-$root/build-deb}"

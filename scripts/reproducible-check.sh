@@ -1,36 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package twice from the same sources, each time from nothing in a folder of its own, and
-# compares the two: bash scripts/reproducible-check.sh
+# Whether the package is reproducible, by Debian's own tool, as root: bash scripts/reproducible-check.sh
 #
-# Both builds go through dpkg-buildpackage (bash scripts/package.sh --build-only), which takes SOURCE_DATE_EPOCH from
-# debian/changelog's last entry and maps the build folder out of the file names in the binary; neither goes through
-# ccache, whose cache would hand the second build the first one's objects. The folders, build-reproducible-1 and -2,
-# sit at the same depth. Set DEB_BUILD_OPTIONS=nocheck to leave the suites out of both builds. Prints the SHA-256 of
-# both packages and fails when they differ, after diffoscope has shown where (its report also goes to
-# build-reproducible-diffoscope.txt).
+# reprotest builds the source package (scripts/package.sh --source-only) twice with dpkg-buildpackage, the second
+# time with its variations (scripts/reprotest.conf: which ones, and which are off and why: the build path, the time,
+# the locale, the umask, the time zone, the file ordering, ...) and compares every product, both binary packages
+# included; on a difference, diffoscope's report is in build-debian-pipeline/reprotest/. It is the pipeline's job
+# "reprotest" (scripts/debian-pipeline.sh), which installs what it needs. dpkg-buildpackage takes SOURCE_DATE_EPOCH
+# from debian/changelog's last entry. The suites are left out of both builds (nocheck): they have run elsewhere.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/setup.sh" --list reproducible
-
-export CCACHE_DISABLE=1
-report="$root/build-reproducible-diffoscope.txt"
-rm -f "$report"
-debs=()
-for run in 1 2; do
-    out="$root/build-reproducible-$run"
-    rm -rf "$out"
-    echo "Build $run in $out"
-    changes=$(bash "$root/scripts/package.sh" --build-only "$out")
-    debs+=("${changes%.changes}.deb")
-done
-sha256sum "${debs[@]}"
-first=$(sha256sum <"${debs[0]}")
-second=$(sha256sum <"${debs[1]}")
-if [ "$first" = "$second" ]; then
-    echo "The two packages are byte for byte the same"
-    exit 0
-fi
-echo "The two packages differ; diffoscope's report:"
-diffoscope --text "$report" "${debs[@]}" || true
-cat "$report"
-exit 1
+exec bash "$root/scripts/debian-pipeline.sh" reprotest

@@ -6,6 +6,8 @@
 #   --list run    the build dependencies without the tests' ones (the build profile nocheck), and what the package
 #                 depends on and recommends (the fonts, Qt's Spanish texts): what scripts/run.sh needs;
 #   --list test   every build dependency, the tests' included, and the same run-time packages: scripts/test.sh;
+#   --list site   what building the web page needs: debian/control's Build-Depends-Indep (the package sandrel-web)
+#                 and cmake; scripts/web.sh, and scripts/package.sh, which builds both packages;
 #   --list NAME   otherwise scripts/packages/NAME.txt, the few packages one slow check needs beside those.
 # Packages named on the command line are for the checks that need packages of their own. Without arguments, every
 # list.
@@ -68,12 +70,25 @@ add_list() {
     case $1 in
         run) [ "$builddeps" = all ] || builddeps=nocheck ;;
         test) builddeps=all ;;
+        site)
+            mapfile -t -O "${#wanted[@]}" wanted < <(source_field Build-Depends-Indep | tr ',' '\n' |
+                sed 's/[[:space:]]//g; s/[(<[].*//' | grep -v '^$')
+            wanted+=(cmake)
+            ;;
         *)
             local file=$here/packages/$1.txt
             [ -f "$file" ] || { echo "setup.sh: no package list $file" >&2; exit 2; }
             mapfile -t -O "${#wanted[@]}" wanted < <(grep -vE '^\s*(#|$)' "$file")
             ;;
     esac
+}
+# source_field FIELD: the field of the source package's paragraph in debian/control, on one line.
+source_field() {
+    awk -v field="$1" '
+        /^$/ { exit }
+        /^[^ \t]/ { keep = (index($0, field ":") == 1) }
+        keep { sub("^" field ":", ""); printf "%s ", $0 }
+    ' "$control"
 }
 any=0
 while [ $# -gt 0 ]; do
@@ -116,7 +131,8 @@ fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-# What is missing: the build dependencies as dpkg-checkbuilddeps judges them (when dpkg-dev is there to ask), the
+# What is missing: the build dependencies of the program (Build-Depends and Build-Depends-Arch; the page's are the
+# list site) as dpkg-checkbuilddeps judges them (when dpkg-dev is there to ask), the
 # run-time packages by name (plain names, one a clause) and the packages of the lists and the command line.
 profiles=() checkprofiles=()
 if [ "$builddeps" = nocheck ]; then
@@ -126,7 +142,7 @@ fi
 need_builddeps=0
 if [ -n "$builddeps" ]; then
     if ! installed build-essential || ! command -v dpkg-checkbuilddeps >/dev/null ||
-        ! (cd "$root" && dpkg-checkbuilddeps "${checkprofiles[@]}" debian/control 2>/dev/null); then
+        ! (cd "$root" && dpkg-checkbuilddeps -B "${checkprofiles[@]}" debian/control 2>/dev/null); then
         need_builddeps=1
     fi
 fi
@@ -146,7 +162,7 @@ apt=(apt_get -q --no-install-recommends)
 "${apt[@]}" update
 if [ "$need_builddeps" -eq 1 ]; then
     echo "Installing the build dependencies of debian/control${profiles[*]:+ (${profiles[*]})}"
-    "${apt[@]}" "${profiles[@]}" build-dep "$root"
+    "${apt[@]}" "${profiles[@]}" --arch-only build-dep "$root"
 fi
 if [ "$need_runtime" -eq 1 ]; then
     echo "Installing what the program needs to run: $runtime"

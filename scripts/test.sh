@@ -12,7 +12,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
-bash "$root/scripts/setup.sh" --list run --list test
+# The browsers too (scripts/packages/web-test.txt): CMake makes a test of each engine it finds installed.
+bash "$root/scripts/setup.sh" --list run --list test --list web-test
+# Debian's node and npm for the browser tests, unless a node from elsewhere already brings npm (it conflicts with them).
+command -v npm >/dev/null || bash "$root/scripts/setup.sh" nodejs npm
 cd "$root"
 
 CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)

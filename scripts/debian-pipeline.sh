@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The jobs of Debian's Salsa CI pipeline on the package, with Debian's own tools, each in clean roots of its own.
+# As root (piuparts chroots, and the user namespaces of sbuild and autopkgtest map root's subordinate ids):
+#   bash scripts/debian-pipeline.sh [JOB...]
+#
+# JOBS, every one by default, in this order:
+#   sbuild-12 sbuild-13  sbuild in unshare mode on an mmdebstrap tarball (variant buildd) of Debian 12 / 13, from the
+#                        source package (scripts/package.sh --source-only): both binary packages (-A and -B, the full
+#                        build), the suites run in the build unless DEB_BUILD_OPTIONS holds nocheck, lintian inside
+#                        that release's root at every level (it fails on any tag; Debian 12's lintian, which knows
+#                        Standards-Version 4.6.2 as the newest, has newer-standards-version suppressed), and the
+#                        autopkgtests through autopkgtest's unshare runner on the same tarball
+#   blhc                 blhc on the build logs of both releases: Debian's flags reach every compiler call (of the
+#                        host compiler: the page's em++ calls build WebAssembly, which has none of those hardening
+#                        features; blhc does not take them for compiler calls, and their lines are printed, so no
+#                        call is hidden)
+#   piuparts-12 piuparts-13  piuparts on both binary packages that release built, in a minbase root: install, remove
+#                        and purge, with nothing left behind
+#   reprotest            reprotest builds the source package twice with its variations (scripts/reprotest.conf lists
+#                        the ones left out, and why) and compares the two, with diffoscope's report on a difference
+#   wrap-and-sort        wrap-and-sort -abst leaves debian/ unchanged
+# blhc and piuparts take the packages and logs that the sbuild jobs left in build-debian-pipeline/ (run those first).
+#
+# Every output is in build-debian-pipeline/ (SANDREL_PIPELINE_DIR): a folder a job, with its log; a job's time and
+# verdict are printed at its end and gathered in times.txt. The tarballs are made once and kept in
+# /var/tmp/sandrel-debian-tools (SANDREL_TOOLS_CACHE), from this machine's Debian mirror (SANDREL_MIRROR and
+# SANDREL_SECURITY_MIRROR name others).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${SANDREL_PIPELINE_DIR:-$root/build-debian-pipeline}
+cache=${SANDREL_TOOLS_CACHE:-/var/tmp/sandrel-debian-tools}
+jobs=("$@")
+[ ${#jobs[@]} -gt 0 ] || jobs=(sbuild-12 sbuild-13 blhc piuparts-12 piuparts-13 reprotest wrap-and-sort)
+for job in "${jobs[@]}"; do
+    case $job in
+        sbuild-12 | sbuild-13 | blhc | piuparts-12 | piuparts-13 | reprotest | wrap-and-sort) ;;
+        *) echo "debian-pipeline.sh: no job $job" >&2; exit 2 ;;
+    esac
+done
+[ "$(id -u)" -eq 0 ] || { echo "debian-pipeline.sh: run it as root" >&2; exit 2; }
+bash "$root/scripts/setup.sh" --list debian-pipeline
+mkdir -p "$out" "$cache"
+out=$(cd "$out" && pwd)
+version=$(dpkg-parsechangelog -l "$root/debian/changelog" -SVersion)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+suite_of() { case $1 in 12) echo bookworm ;; 13) echo trixie ;; esac; }
+
+# sbuild's and autopkgtest's unshare mode maps the user's subordinate ids; a machine that never had a user namespace
+# lacks them for root.
+for file in /etc/subuid /etc/subgid; do
+    grep -q '^root:' "$file" 2>/dev/null || echo 'root:100000:65536' >>"$file"
+done
+
+# This machine's Debian mirror and its security mirror, as its apt sources name them.
+mirrors() {
+    local sources codename
+    sources=$( (cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '$1 == "deb" { print $2, $3 }'
+        awk '/^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) print uri, $i }' \
+            /etc/apt/sources.list.d/*.sources 2>/dev/null) | sed 's/^\[[^]]*\] *//')
+    codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    mirror=${SANDREL_MIRROR:-$(awk -v suite="$codename" '$2 == suite { print $1; exit }' <<<"$sources")}
+    security=${SANDREL_SECURITY_MIRROR:-$(awk -v suite="$codename-security" '$2 == suite { print $1; exit }' \
+        <<<"$sources")}
+    if [ -z "$mirror" ] || [ -z "$security" ]; then
+        echo "Set SANDREL_MIRROR and SANDREL_SECURITY_MIRROR" >&2
+        exit 2
+    fi
+}
+
+# tarball SUITE VARIANT FILE: makes the root tarball once (mmdebstrap), with the suite, its updates and its security
+# suite, as a fresh installation has them.
+tarball() {
+    local suite=$1 variant=$2 file=$3
+    [ -f "$file" ] && return 0
+    mirrors
+    echo "Making $file (mmdebstrap --variant=$variant $suite)"
+    mmdebstrap --variant="$variant" --skip=output/mknod "$suite" "$file.part.${file#*.tar}" \
+        "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main" \
+        >"$file.log" 2>&1 || { tail -n 20 "$file.log"; return 1; }
+    mv "$file.part.${file#*.tar}" "$file"
+}
+
+source_package() {
+    [ -f "$out/source/sandrel_$version.dsc" ] && return 0
+    rm -rf "$out/source"
+    bash "$root/scripts/package.sh" --source-only "$out/source" >/dev/null
+}
+
+job_sbuild() {
+    local release=$1 suite work tar lintian_opts
+    suite=$(suite_of "$release")
+    work="$out/sbuild-$release"
+    tar="$cache/$suite-$arch.tar"
+    tarball "$suite" buildd "$tar"
+    source_package
+    rm -rf "$work"
+    mkdir -p "$work"
+    # shellcheck disable=SC2054 # the commas are lintian's
+    lintian_opts=(--lintian-opts=--display-info --lintian-opts=--display-experimental --lintian-opts=--pedantic
+        --lintian-opts=--tag-display-limit=0 --lintian-opts=--fail-on=error,warning,info,pedantic,experimental)
+    [ "$release" != 12 ] || lintian_opts+=(--lintian-opts=--suppress-tags=newer-standards-version)
+    local status=0
+    # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed.
+    (cd "$work" && sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" --arch-any --arch-all \
+        --no-source --build-dir="$work" --no-run-piuparts \
+        --run-lintian "${lintian_opts[@]}" \
+        --run-autopkgtest --autopkgtest-root-args= --autopkgtest-opts=-U \
+        --autopkgtest-virt-server=unshare \
+        --autopkgtest-virt-server-opts="--release $suite --arch $arch -t $tar" \
+        "$out/source/sandrel_$version.dsc") >"$work/sbuild.log" 2>&1 || status=$?
+    # sbuild's log, through the link it makes to its latest one.
+    ln -sf "sandrel_${version}_$arch.build" "$work/build.log"
+    # sbuild's own summary: the build, lintian's and autopkgtest's verdicts.
+    local summary
+    summary=$(grep -E '^(Status|Lintian|Autopkgtest): ' "$work/build.log" || true)
+    printf '%s\n' "$summary"
+    grep -A200 '^| Lintian' "$work/build.log" | sed -n '/^Running lintian/,/^$/p' | grep -E '^[EWIPXO]: ' || true
+    grep -E '^(command[0-9]+|use-the-program) +(PASS|FAIL|SKIP)' "$work/build.log" || true
+    if [ "$status" -ne 0 ] || ! grep -qx 'Status: successful' <<<"$summary" ||
+        ! grep -qx 'Lintian: pass' <<<"$summary" || ! grep -qx 'Autopkgtest: pass' <<<"$summary"; then
+        echo "sbuild on Debian $release: the build, lintian or an autopkgtest failed (sbuild status $status);" \
+            "the whole log is $work/build.log"
+        tail -n 60 "$work/sbuild.log"
+        return 1
+    fi
+}
+
+job_blhc() {
+    local release log status=0
+    for release in 12 13; do
+        log="$out/sbuild-$release/build.log"
+        [ -f "$log" ] || { echo "No build log of Debian $release: run sbuild-$release first"; return 1; }
+        echo "blhc on Debian $release's build log"
+        # --all: every hardening flag, bindnow and PIE included, as debian/rules asks for all of them.
+        blhc --debian --all --line-numbers "$log" || status=1
+    done
+    [ "$status" -eq 0 ] && echo "blhc: every compiler and linker call carries Debian's flags"
+    return "$status"
+}
+
+job_piuparts() {
+    local release=$1 suite tar debs work
+    suite=$(suite_of "$release")
+    tar="$cache/$suite-minbase.tar.gz"
+    tarball "$suite" minbase "$tar"
+    work="$out/piuparts-$release"
+    rm -rf "$work"
+    mkdir -p "$work"
+    debs=("$out/sbuild-$release/sandrel_${version}_$arch.deb" "$out/sbuild-$release/sandrel-web_${version}_all.deb")
+    for deb in "${debs[@]}"; do
+        [ -f "$deb" ] || { echo "No $deb: run sbuild-$release first"; return 1; }
+    done
+    mirrors
+    # Each package alone, then both together: installed, removed and purged in the clean root, which must end
+    # as it began. The security suite comes in too, as on an installed system.
+    local deb status=0
+    for deb in "${debs[@]}" ""; do
+        local name=${deb:+$(basename "${deb%%_*}")}
+        local set=("${deb:-${debs[0]}}")
+        [ -n "$deb" ] || set=("${debs[@]}")
+        echo "piuparts on Debian $release: ${name:-both packages}"
+        piuparts --basetgz="$tar" --distribution="$suite" --mirror="$mirror main" \
+            --extra-repo="deb $mirror $suite-updates main" --extra-repo="deb $security $suite-security main" \
+            --log-file="$work/piuparts${name:+-$name}.log" \
+            "${set[@]}" >/dev/null 2>&1 || status=1
+        tail -n 1 "$work/piuparts${name:+-$name}.log"
+    done
+    [ "$status" -eq 0 ] || { grep -E '^[0-9:]+ (FAIL|ERROR)' -A20 "$work"/piuparts*.log | head -n 80; }
+    return "$status"
+}
+
+job_reprotest() {
+    local work="$out/reprotest" variations
+    # The build's own dependencies, on this machine, without the suites' (the build profile nocheck).
+    bash "$root/scripts/setup.sh" --list run --list site
+    source_package
+    rm -rf "$work"
+    mkdir -p "$work"
+    variations=$(grep -vE '^\s*(#|$)' "$root/scripts/reprotest.conf" | paste -sd, -)
+    echo "reprotest --variations=$variations"
+    # Both builds on this machine (autopkgtest's null runner), as root: reprotest varies the time with faketime, the
+    # file ordering with disorderfs, the host name in a UTS namespace; the build's dependencies are installed here.
+    # The suites have run in the sbuild jobs; here the builds are what is compared.
+    DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" DEB_BUILD_PROFILES=nocheck reprotest --variations="$variations" \
+        --store-dir="$work/store" --min-cpus=2 \
+        "$out/source/sandrel_$version.dsc" -- null >"$work/reprotest.log" 2>&1 || {
+        tail -n 80 "$work/reprotest.log"
+        echo "reprotest: the two builds differ, or a build failed; $work/reprotest.log, diffoscope's report in $work/store"
+        return 1
+    }
+    grep -E 'Reproduction successful|Reproducible' "$work/reprotest.log" | tail -n 3
+}
+
+job_wrap_and_sort() {
+    local work="$out/wrap-and-sort"
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp -r "$root/debian" "$work/"
+    (cd "$work" && wrap-and-sort -abst)
+    if ! diff -ru "$root/debian" "$work/debian"; then
+        echo "wrap-and-sort -abst would change debian/ (the diff above)"
+        return 1
+    fi
+    echo "wrap-and-sort -abst leaves debian/ unchanged"
+}
+
+status=0
+for job in "${jobs[@]}"; do
+    printf '\n== %s\n' "$job"
+    start=$(date +%s)
+    result=0
+    case $job in
+        sbuild-*) job_sbuild "${job#sbuild-}" || result=$? ;;
+        piuparts-*) job_piuparts "${job#piuparts-}" || result=$? ;;
+        blhc) job_blhc || result=$? ;;
+        reprotest) job_reprotest || result=$? ;;
+        wrap-and-sort) job_wrap_and_sort || result=$? ;;
+    esac
+    seconds=$(($(date +%s) - start))
+    verdict=passed
+    [ "$result" -eq 0 ] || { verdict=FAILED; status=1; }
+    printf '%s %s in %d min %d s\n' "$job" "$verdict" $((seconds / 60)) $((seconds % 60))
+    printf '%s %s %d\n' "$job" "$verdict" "$seconds" >>"$out/times.txt"
+done
+exit "$status"
