@@ -11,7 +11,13 @@ set(SANDREL_DEFAULT_TIME_FACTOR 4)
 
 # Qt's, CMake's and the project's own calls all come through here; the built-in command does the work.
 function(set_tests_properties)
-    _set_tests_properties(${ARGV})
+    # Each argument is passed on whole: ${ARGV} would split a list value (an ENVIRONMENT of several variables).
+    set(call "_set_tests_properties(")
+    math(EXPR last "${ARGC} - 1")
+    foreach(index RANGE ${last})
+        string(APPEND call " [==[${ARGV${index}}]==]")
+    endforeach()
+    cmake_language(EVAL CODE "${call})")
     list(FIND ARGV PROPERTIES properties_at)
     if(properties_at LESS 0)
         return()
