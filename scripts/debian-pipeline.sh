@@ -131,8 +131,13 @@ job_blhc() {
         log="$out/sbuild-$release/build.log"
         [ -f "$log" ] || { echo "No build log of Debian $release: run sbuild-$release first"; return 1; }
         echo "blhc on Debian $release's build log"
-        # --all: every hardening flag, bindnow and PIE included, as debian/rules asks for all of them.
-        blhc --debian --all --line-numbers "$log" || status=1
+        # --all: every hardening flag, bindnow and PIE included, as debian/rules asks for all of them. Debian 13's
+        # CMake (3.31) prints AutoMoc's one preprocessor run a target (-dM -E on CMake's own CMakeCXXCompilerABI.cpp,
+        # for the compiler's predefined macros; no object comes of it), which lacks CPPFLAGS: not a build call. blhc
+        # matches a whole line.
+        blhc --debian --all --line-numbers \
+            --ignore-line '.* -dM -E -c /usr/share/cmake-[0-9.]+/Modules/CMakeCXXCompilerABI\.cpp .*' \
+            "$log" || status=1
     done
     [ "$status" -eq 0 ] && echo "blhc: every compiler and linker call carries Debian's flags"
     return "$status"
