@@ -27,6 +27,48 @@ void appendUtf8(std::string &out, char32_t c)
     }
 }
 
+struct Utf8Sequence
+{
+    char32_t codePoint;
+    std::size_t length;
+};
+
+// The well-formed UTF-8 sequence that starts at text[at], or nothing: a sequence cut short, a stray
+// continuation byte, an overlong form, a surrogate or a code point above U+10FFFF.
+std::optional<Utf8Sequence> decodeUtf8(std::string_view text, std::size_t at)
+{
+    // The smallest code point that needs each length; anything below it is an overlong form.
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80)
+        return Utf8Sequence{lead, 1};
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        c = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        c = lead & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (at + length > text.size())
+        return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        c = (c << 6) | (next & 0x3Fu);
+    }
+    if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        return std::nullopt;
+    return Utf8Sequence{c, length};
+}
+
 } // namespace
 
 char32_t cp1252ToUnicode(unsigned char byte)
@@ -62,77 +104,28 @@ std::string utf8ToCp1252(std::string_view text)
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1Fu;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0Fu;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07u;
-        }
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (!valid) {
+        if (const std::optional<Utf8Sequence> sequence = decodeUtf8(text, i)) {
+            const int byte = unicodeToCp1252(sequence->codePoint);
+            out += byte < 0 ? '?' : static_cast<char>(byte);
+            i += sequence->length;
+        } else {
             out += '?';
             ++i;
-            continue;
         }
-        const int byte = unicodeToCp1252(c);
-        out += byte < 0 ? '?' : static_cast<char>(byte);
-        i += static_cast<std::size_t>(length);
     }
     return out;
 }
 
 std::optional<std::u32string> utf8CodePoints(std::string_view text)
 {
-    // The smallest code point that needs each length; anything below it is an overlong form.
-    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
     std::u32string out;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            c = lead & 0x1Fu;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            c = lead & 0x0Fu;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            c = lead & 0x07u;
-        } else {
+        const std::optional<Utf8Sequence> sequence = decodeUtf8(text, i);
+        if (!sequence)
             return std::nullopt;
-        }
-        if (i + length > text.size())
-            return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (c < kSmallest[length] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
-            return std::nullopt;
-        out += c;
-        i += length;
+        out += sequence->codePoint;
+        i += sequence->length;
     }
     return out;
 }

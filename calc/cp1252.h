@@ -15,7 +15,8 @@ char32_t cp1252ToUnicode(unsigned char byte);
 int unicodeToCp1252(char32_t codePoint);
 
 // UTF-8 conversions of whole texts, for the window layer. Code points without a Windows-1252 byte
-// become "?", as the system's conversion does; malformed UTF-8 bytes count as one "?" each.
+// become "?", as the system's conversion does; each byte that starts no well-formed UTF-8 sequence counts as one
+// "?" (see utf8CodePoints).
 std::string cp1252ToUtf8(std::string_view text);
 std::string utf8ToCp1252(std::string_view text);
 

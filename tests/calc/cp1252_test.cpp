@@ -132,4 +132,8 @@ TEST(Cp1252, ConvertsWholeTextsToAndFromUtf8)
     EXPECT_EQ(sandrel::utf8ToCp1252("a😀b"), "a?b");
     EXPECT_EQ(sandrel::utf8ToCp1252("a\xC3"), "a?");
     EXPECT_EQ(sandrel::utf8ToCp1252("\xE2\x82x"), "??x");
+    // An overlong form is no character, not even the NUL that would end a field text.
+    EXPECT_EQ(sandrel::utf8ToCp1252("a\xC0\x80"
+                                    "b"),
+              "a??b");
 }
