@@ -135,6 +135,15 @@ export async function accept(page) {
   const focusedAccept = await page.evaluate(() => document.activeElement?.classList.contains('accept'));
   if (!focusedAccept) throw new Error('the open box does not have its button focused');
   await page.keyboard.press('Enter');
+  await nextFrames(page);
+}
+
+// Returns once the page has drawn two more frames and run the tasks they queued: what the page does
+// a frame after a box has closed (the calls it held back, the next box) has been done by then.
+export async function nextFrames(page) {
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))),
+  );
 }
 
 // Waits until fn (run in the page) returns true. Playwright's waitForFunction evaluates a string in
