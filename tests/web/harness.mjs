@@ -34,8 +34,8 @@ export const CHROMIUM_FLAGS = [
   '--no-first-run',
 ];
 
-export async function startServer() {
-  const server = spawn('/usr/bin/python3', [path.join(root, 'web/serve.py'), site, '0'], {
+export async function startServer(folder = site) {
+  const server = spawn('/usr/bin/python3', [path.join(root, 'web/serve.py'), folder, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const line = await new Promise((resolve, reject) => {

@@ -3,10 +3,11 @@
 // the regional separators and offline use.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, cpSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { withBrowser, openPage, windowState, confirm, uiLayout, waitFor, root } from './harness.mjs';
+import { withBrowser, openPage, windowState, confirm, uiLayout, waitFor, root, site, startServer } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -296,5 +297,41 @@ describe('offline', () => {
     await confirm(page, '2');
     assert.equal((await windowState(page)).result, '20.00 W');
     await context.close();
+  });
+
+  it('a version published after the worker was installed reaches the student within a few visits', async () => {
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'sandrel-site-'));
+    cpSync(site, folder, { recursive: true });
+    const own = await startServer(folder);
+    try {
+      const { context, page } = await openPage(browser, own.url);
+      await waitFor(page, () => navigator.serviceWorker.controller !== null
+        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 10000);
+      await waitFor(page, () => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 10000);
+      const shown = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
+      const old = await shown();
+      // The new version: another digest in the page and the worker, and a changed module.
+      const fresh = [...old].reverse().join('');
+      for (const name of ['index.html', 'sw.js']) {
+        const file = path.join(folder, name);
+        writeFileSync(file, readFileSync(file, 'utf8').replaceAll(old, fresh));
+      }
+      writeFileSync(path.join(folder, 'hints.js'), `${readFileSync(path.join(folder, 'hints.js'), 'utf8')}\n// published later\n`);
+      // Each visit may find the new worker; the one after it has taken over shows the new version.
+      let visits = 0;
+      while ((await shown()) !== fresh) {
+        assert.ok(visits < 8, `still version ${await shown()} after ${visits} visits`);
+        visits += 1;
+        await page.reload();
+        await waitFor(page, () => document.documentElement.dataset.ready === 'true', 10000);
+        await page.waitForTimeout(2000);
+      }
+      const hints = await page.evaluate(() => fetch('hints.js').then((response) => response.text()));
+      assert.ok(hints.includes('// published later'), 'the changed module of the new version');
+      await context.close();
+    } finally {
+      own.stop();
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
