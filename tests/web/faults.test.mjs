@@ -2,11 +2,9 @@
 // what the core does after the report waits until "Aceptar", and a fault leaves earlier updates in place.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { withBrowser, openPage, windowState, confirm, chooseMode, openBox, accept } from './harness.mjs';
+import { useSession, windowState, confirm, chooseMode, openBox, accept } from './harness.mjs';
 
-let server;
-let browser;
-withBrowser((started) => ({ server, browser } = started));
+const session = useSession();
 
 const OVERFLOW = { id: 'ErrorDisplay', caption: 'Proyectosandrel', text: 'Floating point overflow.' };
 const INVALID = { id: 'ErrorDisplay', caption: 'Proyectosandrel', text: 'Invalid floating point operation.' };
@@ -23,16 +21,14 @@ describe('faults in the power computation', () => {
   ];
   for (const row of rows) {
     it(row.name, async () => {
-      const { context, page, problems } = await openPage(browser, server.url);
+      const page = await session.open();
       if (row.mode !== 1) await chooseMode(page, row.mode);
       // An earlier result, which a fault that stops the computation must leave in place.
       await confirm(page, '3');
       await confirm(page, '4');
       const before = await windowState(page);
-      await page.click('#Edit1');
       await page.fill('#Edit1', row.first);
       await page.keyboard.press('Enter');
-      await page.click('#Edit2');
       await page.fill('#Edit2', row.second);
       const progressBefore = await windowState(page);
       await page.keyboard.press('Enter');
@@ -57,17 +53,16 @@ describe('faults in the power computation', () => {
       } else {
         assert.deepEqual([state.result, state.progress, state.percent, state.focus], [row.result, 2, '100%', 'BNuevosDatos']);
       }
-      assert.deepEqual(problems, []);
-      await context.close();
+      assert.deepEqual(await page.problems(), []);
+      await page.close();
     });
   }
 
   for (const field of ['Edit1', 'Edit2']) {
     it(`2e4932 in ${field} is beyond the extended range: overflow, and the typed text stays`, async () => {
-      const { context, page } = await openPage(browser, server.url);
+      const page = await session.open();
       await confirm(page, '3');
       await confirm(page, '4');
-      await page.click(`#${field}`);
       await page.fill(`#${field}`, '2e4932');
       await page.keyboard.press('Enter');
       assert.deepEqual(await openBox(page), OVERFLOW);
@@ -75,12 +70,12 @@ describe('faults in the power computation', () => {
       const state = await windowState(page);
       assert.equal(field === 'Edit1' ? state.edit1 : state.edit2, '2e4932');
       assert.deepEqual([state.progress, state.result, state.focus], [2, '12.00 W', field]);
-      await context.close();
+      await page.close();
     });
   }
 
   it('after a box the page goes on: a corrected value computes normally', async () => {
-    const { context, page } = await openPage(browser, server.url);
+    const page = await session.open();
     await confirm(page, '1e200');
     await confirm(page, '1e200');
     await accept(page);
@@ -88,17 +83,19 @@ describe('faults in the power computation', () => {
     await page.keyboard.press('Enter');
     assert.deepEqual(await windowState(page).then((state) => [state.edit2, state.result, state.focus]),
       ['1E-198 A', '100.00 W', 'BNuevosDatos']);
-    await context.close();
+    await page.close();
   });
 
   it('while a box is open the main window takes no click', async () => {
-    const { context, page } = await openPage(browser, server.url);
+    const page = await session.open();
     await confirm(page, '1e200');
     await confirm(page, '1e200');
-    await page.mouse.click(250, 420); // where "Nuevos Datos" lies under the box's backdrop
-    await page.click('#BNuevosDatos', { force: true, timeout: 1000 }).catch(() => {});
+    // Where "Nuevos Datos" lies under the box's backdrop.
+    const button = await page.box('#BNuevosDatos');
+    await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
+    await page.mouse.click(250, 420);
     assert.equal((await windowState(page)).edit1, '1E200 V');
     assert.notEqual(await openBox(page), null);
-    await context.close();
+    await page.close();
   });
 });

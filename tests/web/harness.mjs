@@ -1,38 +1,32 @@
 // What every browser test of the page shares: the site served on 127.0.0.1 by the project's own
-// server, Debian's Chromium driven by playwright-core, and the window descriptions read through
+// server, one browser engine driven with real input (the driver's mouse, keyboard and touch screen,
+// which the browser treats as the user's), and the window descriptions read through
 // tools/ui_layout.py, the same reader the page's generator uses.
+//
+// A test file runs in the one engine SANDREL_WEB_ENGINE names (chromium, firefox or webkit;
+// chromium unless given); scripts/web.sh runs every file in each engine. Each engine has a small
+// adapter in engines/: the scenarios speak only to the page object below.
 import { spawn, execFileSync } from 'node:child_process';
-import { accessSync, constants } from 'node:fs';
 import { createInterface } from 'node:readline';
+import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { before, after } from 'node:test';
-import { chromium } from 'playwright-core';
+import * as chromium from './engines/chromium.mjs';
+import * as firefox from './engines/firefox.mjs';
+import * as webkit from './engines/webkit.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = process.env.SANDREL_ROOT ?? path.resolve(here, '../..');
 export const site = process.env.SANDREL_SITE ?? path.join(root, 'build-web/site');
 
-// Chromium from PATH: playwright-core downloads no browser of its own.
-export function chromiumPath() {
-  for (const folder of (process.env.PATH ?? '').split(':')) {
-    const candidate = path.join(folder || '.', 'chromium');
-    try {
-      accessSync(candidate, constants.X_OK);
-      return candidate;
-    } catch {
-      // not here
-    }
-  }
-  throw new Error('chromium is not on PATH (Debian package chromium)');
-}
+export const ADAPTERS = { chromium, firefox, webkit };
+export const engine = process.env.SANDREL_WEB_ENGINE ?? 'chromium';
+if (!(engine in ADAPTERS)) throw new Error(`SANDREL_WEB_ENGINE: no engine ${engine} (chromium, firefox, webkit)`);
 
-export const CHROMIUM_FLAGS = [
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--no-first-run',
-];
+// For the start-up benchmark, which measures Chromium alone.
+export const launch = (options) => chromium.launchChromium(options);
+export const { chromiumPath, CHROMIUM_FLAGS } = chromium;
 
 export async function startServer(folder = site) {
   const server = spawn('/usr/bin/python3', [path.join(root, 'web/serve.py'), folder, '0'], {
@@ -43,38 +37,258 @@ export async function startServer(folder = site) {
     lines.once('line', resolve);
     server.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
   });
-  return { url: line.trim(), stop: () => server.kill() };
+  return {
+    url: line.trim(),
+    stop: () =>
+      new Promise((resolve) => {
+        if (server.exitCode !== null || server.signalCode !== null) return resolve();
+        server.once('exit', resolve);
+        server.kill();
+      }),
+  };
 }
 
-export async function launch(options = {}) {
-  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_FLAGS, ...options });
+// A server in front of the site's that holds back the answers to the paths `held` matches until
+// release(): the same in every engine, where a driver's own interception is not.
+export async function startHoldingServer(upstream, held) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  const target = new URL(upstream);
+  const proxy = http.createServer(async (request, response) => {
+    if (held.test(request.url)) await released;
+    const forward = http.request(
+      { host: target.hostname, port: target.port, path: request.url, method: request.method, headers: request.headers },
+      (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      },
+    );
+    forward.on('error', () => response.destroy());
+    request.pipe(forward);
+  });
+  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${proxy.address().port}/`,
+    release,
+    stop: () => new Promise((resolve) => proxy.close(resolve) && proxy.closeAllConnections?.()),
+  };
 }
 
-// A fresh page of the program, ready for keys: the core has started and Edit1 has the focus.
-// Starts the site's server and a browser before a file's tests, hands both to `use`, and closes them after.
-export function withBrowser(use) {
-  let started;
+const DEFAULT_VIEW = { width: 480, height: 520 };
+
+// Starts the site's server before a file's tests and ends it, with every browser the file started,
+// after them. A browser is started when a page first asks for what only a start can set (a language in
+// Firefox and WebKitGTK) and shared by the file's later pages.
+export function useSession() {
+  const session = {
+    engine,
+    server: null,
+    browsers: new Map(),
+    // Pages left open by a test that failed half-way, closed before the next one opens.
+    pages: new Set(),
+    async browser(options) {
+      const adapter = ADAPTERS[engine];
+      const key = adapter.launchKey(options);
+      if (!this.browsers.has(key)) this.browsers.set(key, adapter.launch(options));
+      return this.browsers.get(key);
+    },
+    // A fresh page of the program at url (the file's server unless given), ready for keys: the core
+    // has started and Edit1 has the focus.
+    async open(options = {}) {
+      const page = await this.blank(options);
+      await page.goto(options.url ?? this.server.url);
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true');
+      return page;
+    },
+    // A page that has loaded nothing yet.
+    async blank(options = {}) {
+      for (const left of this.pages) await left.close().catch(() => {});
+      const browser = await this.browser(options);
+      const viewport = options.viewport ?? DEFAULT_VIEW;
+      const page = new Page(await browser.newPage({ ...options, viewport }), viewport);
+      this.pages.add(page);
+      page.closed = () => this.pages.delete(page);
+      return page;
+    },
+  };
   before(async () => {
-    started = { server: await startServer(), browser: await launch() };
-    use(started);
+    session.server = await startServer();
   });
   after(async () => {
-    await started?.browser.close();
-    started?.server.stop();
+    for (const left of session.pages) await left.close().catch(() => {});
+    for (const browser of session.browsers.values()) await (await browser).close();
+    await session.server?.stop();
   });
+  return session;
 }
 
-export async function openPage(browser, url, contextOptions = {}) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 520 }, ...contextOptions });
-  const page = await context.newPage();
-  const problems = [];
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-  });
-  await page.goto(url);
-  await waitFor(page, () => document.documentElement.dataset.ready === 'true');
-  return { context, page, problems };
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A page in whichever engine: the scenarios' whole vocabulary. Every click, key and tap goes through
+// the driver's input devices; nothing here calls click() on an element or dispatches an event.
+export class Page {
+  constructor(driver, viewport) {
+    this.driver = driver;
+    this.viewport = viewport;
+    this.native = driver.native;
+    this.pointer = { x: 0, y: 0 };
+    const page = this;
+    this.keyboard = {
+      type: (text) => driver.type(text),
+      press: (combo) => page.press(combo),
+    };
+    this.mouse = {
+      async move(x, y, { steps = 1 } = {}) {
+        const from = page.pointer;
+        for (let step = 1; step <= steps; step += 1) {
+          await driver.mouseMove(from.x + ((x - from.x) * step) / steps, from.y + ((y - from.y) * step) / steps);
+        }
+        page.pointer = { x, y };
+      },
+      down: () => driver.mouseDown(),
+      up: () => driver.mouseUp(),
+      async click(x, y) {
+        await page.mouse.move(x, y);
+        await driver.mouseDown();
+        await driver.mouseUp();
+      },
+    };
+  }
+
+  goto(url) {
+    return this.driver.goto(url);
+  }
+
+  reload() {
+    return this.driver.reload();
+  }
+
+  evaluate(fn, arg) {
+    return this.driver.evaluate(fn, arg);
+  }
+
+  problems() {
+    return this.driver.problems();
+  }
+
+  async close() {
+    this.closed?.();
+    this.closed = null;
+    await this.driver.close();
+  }
+
+  // A key with its modifiers, as "Shift+Tab" or "Alt+N": the modifiers held down around the key.
+  async press(combo) {
+    const parts = combo.split('+');
+    let key = parts.pop();
+    // A letter with a modifier is its lower-case key, as a keyboard sends it.
+    if (parts.length > 0 && /^[A-Z]$/.test(key)) key = key.toLowerCase();
+    for (const modifier of parts) await this.driver.keyDown(modifier);
+    await this.driver.keyDown(key);
+    await this.driver.keyUp(key);
+    for (const modifier of parts.reverse()) await this.driver.keyUp(modifier);
+  }
+
+  // Text as an on-screen keyboard gives it: where the engine's driver can insert text without key
+  // events (Chromium), so; elsewhere typed key by key.
+  insertText(text) {
+    return this.driver.insertText ? this.driver.insertText(text) : this.driver.type(text);
+  }
+
+  // The element's box in the view, or null when it has none.
+  box(selector) {
+    return this.evaluate((selector) => {
+      const element = document.querySelector(selector);
+      if (!element) return null;
+      const box = element.getBoundingClientRect();
+      return { x: box.left, y: box.top, width: box.width, height: box.height };
+    }, selector);
+  }
+
+  // The point a click or tap on the element aims at: its centre, brought into the view first.
+  async centre(selector) {
+    await this.evaluate((selector) => document.querySelector(selector).scrollIntoView({ block: 'nearest', inline: 'nearest' }), selector);
+    const box = await this.box(selector);
+    if (!box || box.width === 0 || box.height === 0) throw new Error(`${selector} is not shown`);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+
+  async click(selector) {
+    const { x, y } = await this.centre(selector);
+    await this.mouse.click(x, y);
+  }
+
+  async tap(selector) {
+    const { x, y } = await this.centre(selector);
+    await this.driver.tap(x, y);
+  }
+
+  tapAt(x, y) {
+    return this.driver.tap(x, y);
+  }
+
+  // Replaces a field's text as a student does: a click in it, select all, and typing.
+  async fill(selector, text) {
+    await this.click(selector);
+    await this.press('Control+A');
+    await this.keyboard.type(text);
+  }
+
+  text(selector) {
+    return this.evaluate((selector) => document.querySelector(selector)?.textContent ?? null, selector);
+  }
+
+  attribute(selector, name) {
+    return this.evaluate(([selector, name]) => document.querySelector(selector)?.getAttribute(name) ?? null, [selector, name]);
+  }
+
+  checked(selector) {
+    return this.evaluate((selector) => document.querySelector(selector).checked, selector);
+  }
+
+  count(selector) {
+    return this.evaluate((selector) => document.querySelectorAll(selector).length, selector);
+  }
+
+  // Shown: laid out with a size and not hidden by visibility.
+  visible(selector) {
+    return this.evaluate((selector) => {
+      const element = document.querySelector(selector);
+      if (!element) return false;
+      const box = element.getBoundingClientRect();
+      return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden';
+    }, selector);
+  }
+
+  screenshot(file, clip) {
+    return this.driver.screenshot(file, clip);
+  }
+
+  elementScreenshot(selector) {
+    return this.driver.elementScreenshot(selector);
+  }
+
+  wait(ms) {
+    return pause(ms);
+  }
+
+  // Waits until fn (run in the page) returns true. It polls from outside, since the page's
+  // Content-Security-Policy rightly forbids the string evaluation of a driver's own waiting.
+  async waitFor(fn, timeout = 10000, arg = undefined) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      // A navigation in between destroys the context: the next round asks the new document.
+      if (await this.evaluate(fn, arg).catch(() => false)) return;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
+      await pause(15);
+    }
+  }
+}
+
+export function waitFor(page, fn, timeout) {
+  return page.waitFor(fn, timeout);
 }
 
 export function uiLayout(file) {
@@ -144,16 +358,4 @@ export async function nextFrames(page) {
   await page.evaluate(
     () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))),
   );
-}
-
-// Waits until fn (run in the page) returns true. Playwright's waitForFunction evaluates a string in
-// the page, which the page's Content-Security-Policy rightly forbids; this polls from outside.
-export async function waitFor(page, fn, timeout = 5000) {
-  const end = Date.now() + timeout;
-  for (;;) {
-    // A navigation in between destroys the context: the next round asks the new document.
-    if (await page.evaluate(fn).catch(() => false)) return;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${fn}`);
-    await new Promise((resolve) => setTimeout(resolve, 15));
-  }
 }

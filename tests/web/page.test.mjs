@@ -1,22 +1,22 @@
-// The page as a whole: its layout against the window descriptions, accessibility (axe-core and
+// The page as a whole: its layout against the window descriptions, accessibility (axe-core, and
 // Chromium's accessibility tree), the Content-Security-Policy and origin, zoom, forced colours,
 // the regional separators and offline use.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, cpSync, rmSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, mkdtempSync, cpSync, rmSync, appendFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { withBrowser, openPage, windowState, confirm, uiLayout, waitFor, root, site, startServer } from './harness.mjs';
+import { useSession, startServer, windowState, confirm, uiLayout, root, site } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 const shots = path.join(root, 'build-web/screenshots');
 mkdirSync(shots, { recursive: true });
 
-let server;
-let browser;
-withBrowser((started) => ({ server, browser } = started));
+const session = useSession();
+const { engine } = session;
 
 // The box of each control of the description, within the window's client area. A mode button's box is
 // the label that holds it; a formula picture is measured shown.
@@ -64,8 +64,8 @@ function expectBoxes(widgets, boxes) {
 describe('layout', () => {
   it('every control of the main window lies on its rectangle of UnidadSandrel.ui, to the pixel', async () => {
     const layout = uiLayout('UnidadSandrel.ui');
-    const { context, page } = await openPage(browser, server.url);
-    const client = await page.$eval('#TFormSandrel', (w) => [w.clientWidth, w.clientHeight]);
+    const page = await session.open();
+    const client = await page.evaluate(() => [document.getElementById('TFormSandrel').clientWidth, document.getElementById('TFormSandrel').clientHeight]);
     assert.deepEqual(client, [layout.window.geometry.w, layout.window.geometry.h]);
     const names = layout.widgets.map((w) => w.objectName);
     assert.equal(names.length, 29);
@@ -74,26 +74,31 @@ describe('layout', () => {
     for (const widget of layout.widgets) {
       const text = widget.text ?? widget.title;
       if (text !== null && widget.baseClass !== 'QPushButton') {
-        const shown = await page.$eval(`#${widget.objectName}${widget.baseClass === 'QRadioButton' ? '-box' : ''}`,
-          (e) => (e.querySelector('legend') ?? e).textContent);
+        const shown = await page.evaluate((selector) => {
+          const element = document.querySelector(selector);
+          return (element.querySelector('legend') ?? element).textContent;
+        }, `#${widget.objectName}${widget.baseClass === 'QRadioButton' ? '-box' : ''}`);
         assert.equal(shown, text, widget.objectName);
       }
-      if (widget.toolTip) assert.equal(await page.getAttribute(`#${widget.objectName}`, 'data-hint'), widget.toolTip);
+      if (widget.toolTip) assert.equal(await page.attribute(`#${widget.objectName}`, 'data-hint'), widget.toolTip);
     }
     assert.equal(await page.evaluate(() => document.fonts.check('bold 16px "Sandrel Comic"') && document.fonts.check('11px "Sandrel Sans"')), true);
-    await page.screenshot({ path: path.join(shots, 'main.png') });
-    await context.close();
+    await page.screenshot(path.join(shots, `${engine}-main.png`));
+    await page.close();
   });
 
   it('the About window lies on UnidadAcercaDe.ui', async () => {
     const layout = uiLayout('UnidadAcercaDe.ui');
-    const { context, page } = await openPage(browser, server.url);
+    const page = await session.open();
     await page.click('#Image1');
-    const client = await page.$eval('#TFormAcercaDe .client', (c) => [c.clientWidth, c.clientHeight]);
+    const client = await page.evaluate(() => {
+      const area = document.querySelector('#TFormAcercaDe .client');
+      return [area.clientWidth, area.clientHeight];
+    });
     assert.deepEqual(client, [layout.window.geometry.w, layout.window.geometry.h]);
     expectBoxes(layout.widgets, await controlBoxes(page, '#TFormAcercaDe .client', layout.widgets.map((w) => w.objectName), 'FormAcercaDe-'));
-    await page.screenshot({ path: path.join(shots, 'about.png') });
-    await context.close();
+    await page.screenshot(path.join(shots, `${engine}-about.png`));
+    await page.close();
   });
 });
 
@@ -115,7 +120,7 @@ const FIXED_COLOUR_LABELS = { Label14: 'Shape2', LabelAcercaDe: 'Shape2', Label3
 
 describe('accessibility', () => {
   it('axe-core finds no violation, except the contrast of the labels whose colours the description fixes', async () => {
-    const { context, page } = await openPage(browser, server.url);
+    const page = await session.open();
     await confirm(page, '10');
     await confirm(page, '2');
     const ratios = {};
@@ -138,16 +143,19 @@ describe('accessibility', () => {
       }
       assert.deepEqual(violations, [], state);
     }
-    writeFileSync(path.join(shots, 'contrast.json'), `${JSON.stringify(ratios, null, 1)}\n`);
+    writeFileSync(path.join(shots, `${engine}-contrast.json`), `${JSON.stringify(ratios, null, 1)}\n`);
     assert.ok(Object.values(ratios).every((ratio) => ratio < 4.5), JSON.stringify(ratios));
-    await context.close();
+    await page.close();
   });
 
-  it("Chromium's accessibility tree names every control in Spanish, with the progress and the result", async () => {
-    const { context, page } = await openPage(browser, server.url);
+  it("Chromium's accessibility tree names every control in Spanish, with the progress and the result", {
+    skip: engine !== 'chromium' && 'only Chromium gives its accessibility tree to its driver (Firefox over WebDriver BiDi and WebKitGTK do not)',
+  }, async () => {
+    const page = await session.open();
+    const { context } = page.native;
     await confirm(page, '10');
     await confirm(page, '2');
-    const tree = await page.accessibility.snapshot({ interestingOnly: true });
+    const tree = await page.native.page.accessibility.snapshot({ interestingOnly: true });
     writeFileSync(path.join(shots, 'accessibility-tree.json'), `${JSON.stringify(tree, null, 1)}\n`);
     const nodes = [];
     const walk = (node) => {
@@ -173,106 +181,124 @@ describe('accessibility', () => {
       return { tag: output.tagName, text: output.textContent };
     });
     assert.deepEqual(live, { tag: 'OUTPUT', text: '20.00 W' });
-    const cdp = await context.newCDPSession(page);
+    const cdp = await context.newCDPSession(page.native.page);
     const { nodes: axNodes } = await cdp.send('Accessibility.getFullAXTree');
     const status = axNodes.filter((node) => node.role?.value === 'status');
     const statusNames = status.map((node) => node.properties?.find((p) => p.name === 'live')?.value?.value);
     assert.ok(status.length >= 2 && statusNames.every((live) => live === 'polite'), JSON.stringify(statusNames));
     assert.ok(status.some((node) => node.name?.value === 'Potencia(P) [W]:'), 'the result is a live region named by its label');
-    await context.close();
+    await page.close();
   });
 
-  for (const [name, options] of [['200% zoom', { viewport: { width: 240, height: 260 }, deviceScaleFactor: 2 }],
-    ['forced colours', { forcedColors: 'active' }]]) {
-    it(`at ${name} every control is there and can be reached`, async () => {
+  // WebKitGTK's driver cannot set the pixel ratio, and its window is never narrower than 334 pixels;
+  // nor has WebKitGTK a forced-colours mode.
+  for (const [name, options, skip] of [
+    ['200% zoom', { viewport: { width: 240, height: 260 }, deviceScaleFactor: 2 },
+      engine === 'webkit' && "WebKitGTK's driver sets no pixel ratio, and its window is never narrower than 334 pixels"],
+    ['forced colours', { forcedColors: true }, engine === 'webkit' && 'WebKitGTK has no forced-colours mode'],
+  ]) {
+    it(`at ${name} every control is there and can be reached`, { skip }, async () => {
       const layout = uiLayout('UnidadSandrel.ui');
-      const { context, page } = await openPage(browser, server.url, options);
+      const page = await session.open(options);
+      if (options.forcedColors) assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
       const formulaHidden = new Set(['Formula2', 'Formula3']);
       for (const widget of layout.widgets) {
         if (formulaHidden.has(widget.objectName)) continue;
         const selector = widget.baseClass === 'QRadioButton' ? `#${widget.objectName}-box` : `#${widget.objectName}`;
-        const locator = page.locator(selector);
-        await locator.scrollIntoViewIfNeeded();
-        assert.equal(await locator.isVisible(), true, widget.objectName);
+        await page.evaluate((selector) => document.querySelector(selector).scrollIntoView({ block: 'nearest', inline: 'nearest' }), selector);
+        assert.equal(await page.visible(selector), true, widget.objectName);
         // Within the scrollable page: nothing cut off to the left or top, where scrolling cannot go.
-        const reach = await locator.evaluate((e) => {
-          const box = e.getBoundingClientRect();
+        const reach = await page.evaluate((selector) => {
+          const box = document.querySelector(selector).getBoundingClientRect();
           const page = document.scrollingElement;
           return { left: box.left + scrollX, top: box.top + scrollY, right: box.right + scrollX, bottom: box.bottom + scrollY,
             width: page.scrollWidth, height: page.scrollHeight };
-        });
+        }, selector);
         assert.ok(reach.left >= 0 && reach.top >= 0 && reach.right <= reach.width && reach.bottom <= reach.height,
           `${widget.objectName} ${JSON.stringify(reach)}`);
       }
       if (options.forcedColors) {
         // The fields and buttons keep a visible border in the system's colours.
-        const borders = await page.$$eval('.field, .push, .progress', (es) => es.map((e) => getComputedStyle(e).borderTopStyle));
-        assert.ok(borders.every((style) => style === 'solid'));
+        const borders = await page.evaluate(() => [...document.querySelectorAll('.field, .push, .progress')].map((e) => getComputedStyle(e).borderTopStyle));
+        assert.ok(borders.every((style) => style === 'solid'), JSON.stringify(borders));
       }
+      await page.click('#Edit1');
       await confirm(page, '10');
       await confirm(page, '2');
       assert.equal((await windowState(page)).result, '20.00 W');
-      await page.screenshot({ path: path.join(shots, `${name.replace(/\W+/g, '-')}.png`), fullPage: true });
-      await context.close();
+      await page.screenshot(path.join(shots, `${engine}-${name.replace(/\W+/g, '-')}.png`));
+      await page.close();
     });
   }
 });
 
 describe('security and origin', () => {
-  it('Chromium reports no CSP violation and the page asks no other origin, through a calculation, a fault and the About window', async () => {
-    const context = await browser.newContext();
-    await context.addInitScript(() => {
+  // WebKitGTK's driver runs no script before the page's own: there violations are gathered from the
+  // moment the page has loaded, and the requests from the page's own record of what it loaded.
+  it('no CSP violation and the page asks no other origin, through a calculation, a fault and the About window', async () => {
+    const initScript = () => {
       window.cspViolations = [];
       document.addEventListener('securitypolicyviolation', (event) => {
         window.cspViolations.push(`${event.violatedDirective} ${event.blockedURI}`);
       });
-    });
-    const page = await context.newPage();
-    const origin = new URL(server.url).origin;
-    const foreign = [];
-    const messages = [];
-    page.on('request', (request) => {
-      const url = new URL(request.url());
-      if (!['data:', 'blob:'].includes(url.protocol) && url.origin !== origin) foreign.push(request.url());
-    });
-    page.on('console', (message) => messages.push(message.text()));
-    const response = await page.goto(server.url);
-    assert.match(response.headers()['content-security-policy'], /script-src 'self' 'wasm-unsafe-eval'/);
-    await waitFor(page, () => document.documentElement.dataset.ready === 'true');
+    };
+    const page = await session.blank({ initScript });
+    await page.goto(session.server.url);
+    await page.waitFor(() => document.documentElement.dataset.ready === 'true');
+    if (engine === 'webkit') await page.evaluate(initScript);
     await confirm(page, '1e200');
     await confirm(page, '1e200');
     await page.keyboard.press('Enter');
     await page.click('#Image1');
     await page.click('#TFormAcercaDe .close-box');
     assert.deepEqual(await page.evaluate(() => window.cspViolations), []);
-    assert.deepEqual(messages.filter((text) => /Content.Security.Policy|Refused/i.test(text)), []);
-    assert.deepEqual(foreign, []);
-    await context.close();
+    const origin = new URL(session.server.url).origin;
+    const asked = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((entry) => entry.name)]);
+    assert.ok(asked.length > 5, JSON.stringify(asked));
+    assert.deepEqual(asked.filter((url) => !['data:', 'blob:'].includes(new URL(url).protocol) && new URL(url).origin !== origin), []);
+    // The policy comes as a header as well as in the page.
+    const policy = await page.evaluate(async () => (await fetch(location.href, { cache: 'no-store' })).headers.get('content-security-policy'));
+    assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
+    assert.deepEqual(await page.problems(), []);
+    await page.close();
   });
 });
 
 describe('separators', () => {
   const rows = [
     { locale: 'es-ES', echo: '1234,5 V', result: '123.450,00 W' },
-    // Chromium's de-CH group mark is the apostrophe U+0027 (glibc's is U+2019).
-    { locale: 'de-CH', echo: '1234.5 V', result: "123'450.00 W" },
+    // The de-CH group mark is the apostrophe U+0027 in Chromium and Firefox, and the right single
+    // quotation mark U+2019 in WebKitGTK, as in glibc's de_CH.
+    { locale: 'de-CH', echo: '1234.5 V', result: engine === 'webkit' ? '123\u2019450.00 W' : "123'450.00 W" },
     { locale: 'en-US', echo: '1234.5 V', result: '123,450.00 W' },
-    // French groups with U+202F, which Windows-1252 lacks: the core's mapping gives "?".
   ];
   for (const row of rows) {
     it(`${row.locale}: the echo and result use the language's marks; fields are still read with "."`, async () => {
-      const { context, page } = await openPage(browser, server.url, { locale: row.locale });
+      const page = await session.open({ locale: row.locale });
       await confirm(page, '1234.5');
       await confirm(page, '100');
       const state = await windowState(page);
       assert.deepEqual([state.edit1, state.result], [row.echo, row.result]);
-      await context.close();
+      await page.close();
     });
   }
 
-  it('a languagechange reloads them: texts written afterwards use the new ones, shown ones keep theirs', async () => {
-    const { context, page } = await openPage(browser, server.url, { locale: 'en-US' });
+  // Every engine gives fr-FR's group mark as the narrow no-break space U+202F, which Windows-1252 lacks:
+  // a space mark outside the code page becomes its no-break space 0xA0, U+00A0 on the page.
+  it('fr-FR: the group mark is a no-break space', async () => {
+    const page = await session.open({ locale: 'fr-FR' });
+    assert.equal(await page.evaluate(() => new Intl.NumberFormat(navigator.language).formatToParts(12345).find((part) => part.type === 'group')?.value), '\u202f');
     await confirm(page, '1234.5');
+    await confirm(page, '10');
+    const state = await windowState(page);
+    assert.deepEqual([state.edit1, state.result], ['1234,5 V', '12\u00a0345,00 W']);
+    await page.close();
+  });
+
+  it('a languagechange reloads them: texts written afterwards use the new ones, shown ones keep theirs', async () => {
+    const page = await session.open({ locale: 'en-US' });
+    await confirm(page, '1234.5');
+    // The browser's notice that the user changed the language, which no driver can make happen.
     await page.evaluate(() => {
       Object.defineProperty(navigator, 'language', { configurable: true, get: () => 'es-ES' });
       window.dispatchEvent(new Event('languagechange'));
@@ -280,57 +306,135 @@ describe('separators', () => {
     await confirm(page, '100');
     const state = await windowState(page);
     assert.deepEqual([state.edit1, state.edit2, state.result], ['1234.5 V', '100 A', '123.450,00 W']);
-    await context.close();
+    await page.close();
   });
 });
 
 describe('offline', () => {
-  it('once loaded over localhost, the page starts and computes with the network gone', async () => {
-    const { context, page } = await openPage(browser, server.url);
-    await waitFor(page, () => navigator.serviceWorker.controller !== null
-      || (navigator.serviceWorker.ready.then(() => location.reload()), false), 10000);
-    await waitFor(page, () => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 10000);
-    await context.setOffline(true);
-    await page.reload();
-    await waitFor(page, () => document.documentElement.dataset.ready === 'true', 10000);
-    await confirm(page, '10');
-    await confirm(page, '2');
-    assert.equal((await windowState(page)).result, '20.00 W');
-    await context.close();
+  it('once loaded over localhost, the page starts and computes with the server gone', async () => {
+    const server = await startServer();
+    const page = await session.open({ url: server.url });
+    try {
+      await page.waitFor(() => navigator.serviceWorker.controller !== null
+        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+      await server.stop();
+      await page.reload();
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+      await confirm(page, '10');
+      await confirm(page, '2');
+      assert.equal((await windowState(page)).result, '20.00 W');
+    } finally {
+      await page.close();
+      await server.stop();
+    }
   });
 
+  // A school's server gets a rebuilt site in which one script changed. The page installed from the
+  // first site shows the second one within one further visit after the first that reaches the server.
+  it('a rebuilt site with a changed script replaces the installed one within one further reload', async () => {
+    const work = mkdtempSync(path.join(os.tmpdir(), 'sandrel-rebuilt-'));
+    // The sources copied and one script changed: it marks the page that runs it. Built by the site's own
+    // builder from the same core.
+    for (const folder of ['web', 'tools', 'resources']) cpSync(path.join(root, folder), path.join(work, 'source', folder), { recursive: true });
+    appendFileSync(path.join(work, 'source/web/page/app.js'), "\ndocument.documentElement.dataset.rebuilt = 'true';\n");
+    const core = process.env.SANDREL_CORE ?? path.join(path.dirname(site), 'wasm');
+    execFileSync('/usr/bin/python3', [path.join(work, 'source/web/build_site.py'), path.join(work, 'source'), core, path.join(work, 'second')], { stdio: 'ignore' });
+    const served = path.join(work, 'served');
+    cpSync(site, served, { recursive: true });
+    const server = await startServer(served);
+    const page = await session.open({ url: server.url });
+    const rebuilt = () => page.evaluate(() => document.documentElement.dataset.rebuilt ?? null);
+    const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort());
+    const version = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
+    try {
+      await page.waitFor(() => navigator.serviceWorker.controller !== null
+        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+      const firstCaches = await cacheNames();
+      const firstVersion = await version();
+      assert.ok(firstCaches.includes(`sandrel-${firstVersion}`), `no cache of version ${firstVersion} in ${firstCaches}`);
+      assert.equal(await rebuilt(), null);
+      rmSync(served, { recursive: true });
+      cpSync(path.join(work, 'second'), served, { recursive: true });
+      await page.reload();
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+      // Whatever the browser found when it asked for the worker again has settled: installed and active.
+      await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        const worker = registration.installing ?? registration.waiting;
+        if (worker) {
+          await new Promise((resolve) => {
+            const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve();
+            worker.addEventListener('statechange', settled);
+            settled();
+          });
+        }
+      });
+      await page.reload();
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+      const secondCaches = await cacheNames();
+      assert.notDeepEqual(secondCaches, firstCaches, `the worker's caches are still ${firstCaches}`);
+      assert.equal(await rebuilt(), 'true', 'the page still runs the first site\'s script');
+      const secondVersion = await version();
+      assert.notEqual(secondVersion, firstVersion, 'the rebuilt site shows the first one\'s version mark');
+      assert.ok(secondCaches.includes(`sandrel-${secondVersion}`), `no cache of version ${secondVersion} in ${secondCaches}`);
+      await confirm(page, '10');
+      await confirm(page, '2');
+      assert.equal((await windowState(page)).result, '20.00 W');
+    } finally {
+      await page.close();
+      await server.stop();
+      rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  // The worker installed from one version meets a later one published in place: its digest changed in
+  // the page and the worker, and one module changed. Each visit may find the new worker; the one after
+  // it has taken over shows the new version, with its module, within a few visits.
   it('a version published after the worker was installed reaches the student within a few visits', async () => {
     const folder = mkdtempSync(path.join(os.tmpdir(), 'sandrel-site-'));
     cpSync(site, folder, { recursive: true });
-    const own = await startServer(folder);
+    const server = await startServer(folder);
+    const page = await session.open({ url: server.url });
+    const shown = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
     try {
-      const { context, page } = await openPage(browser, own.url);
-      await waitFor(page, () => navigator.serviceWorker.controller !== null
-        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 10000);
-      await waitFor(page, () => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 10000);
-      const shown = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null
+        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
       const old = await shown();
-      // The new version: another digest in the page and the worker, and a changed module.
       const fresh = [...old].reverse().join('');
       for (const name of ['index.html', 'sw.js']) {
         const file = path.join(folder, name);
         writeFileSync(file, readFileSync(file, 'utf8').replaceAll(old, fresh));
       }
-      writeFileSync(path.join(folder, 'hints.js'), `${readFileSync(path.join(folder, 'hints.js'), 'utf8')}\n// published later\n`);
-      // Each visit may find the new worker; the one after it has taken over shows the new version.
+      appendFileSync(path.join(folder, 'hints.js'), '\n// published later\n');
       let visits = 0;
       while ((await shown()) !== fresh) {
         assert.ok(visits < 8, `still version ${await shown()} after ${visits} visits`);
         visits += 1;
         await page.reload();
-        await waitFor(page, () => document.documentElement.dataset.ready === 'true', 10000);
-        await page.waitForTimeout(2000);
+        await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+        // The worker the visit found has settled (installed and active, or none was new).
+        await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          const worker = registration?.installing ?? registration?.waiting;
+          if (worker) {
+            await new Promise((resolve) => {
+              const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve();
+              worker.addEventListener('statechange', settled);
+              settled();
+            });
+          }
+        });
       }
       const hints = await page.evaluate(() => fetch('hints.js').then((response) => response.text()));
       assert.ok(hints.includes('// published later'), 'the changed module of the new version');
-      await context.close();
+      assert.ok((await page.evaluate(async () => caches.keys())).includes(`sandrel-${fresh}`), 'the new version\'s cache');
     } finally {
-      own.stop();
+      await page.close();
+      await server.stop();
       rmSync(folder, { recursive: true, force: true });
     }
   });

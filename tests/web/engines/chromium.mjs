@@ -1,0 +1,83 @@
+// Debian's Chromium through playwright-core, which downloads no browser of its own. One browser for a
+// file; each page is a context of its own, with its own language, view and touch screen.
+import { accessSync, constants } from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+export function chromiumPath() {
+  for (const folder of (process.env.PATH ?? '').split(':')) {
+    const candidate = path.join(folder || '.', 'chromium');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not here
+    }
+  }
+  throw new Error('chromium is not on PATH (Debian package chromium)');
+}
+
+export const CHROMIUM_FLAGS = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+];
+
+export function installed() {
+  try {
+    return Boolean(chromiumPath());
+  } catch {
+    return false;
+  }
+}
+
+export async function launchChromium(options = {}) {
+  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_FLAGS, ...options });
+}
+
+// Everything a page's options ask for is set per context: one browser serves every language.
+export const launchKey = () => 'one';
+
+export async function launch() {
+  const browser = await launchChromium();
+  return {
+    close: () => browser.close(),
+    async newPage(options) {
+      const context = await browser.newContext({
+        viewport: options.viewport,
+        locale: options.locale,
+        hasTouch: options.touch,
+        isMobile: false,
+        deviceScaleFactor: options.deviceScaleFactor,
+        forcedColors: options.forcedColors ? 'active' : 'none',
+      });
+      if (options.initScript) await context.addInitScript(options.initScript);
+      const page = await context.newPage();
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+      page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+      });
+      return {
+        native: { page, context },
+        problems: async () => problems,
+        goto: (url) => page.goto(url).then(() => undefined),
+        reload: () => page.reload().then(() => undefined),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        mouseMove: (x, y) => page.mouse.move(x, y),
+        mouseDown: () => page.mouse.down(),
+        mouseUp: () => page.mouse.up(),
+        keyDown: (key) => page.keyboard.down(key),
+        keyUp: (key) => page.keyboard.up(key),
+        type: (text) => page.keyboard.type(text),
+        // What an on-screen keyboard does with a word it completes: text, with no key events.
+        insertText: (text) => page.keyboard.insertText(text),
+        tap: (x, y) => page.touchscreen.tap(x, y),
+        screenshot: (file, clip) => page.screenshot({ path: file, clip, fullPage: !clip }),
+        elementScreenshot: (selector) => page.locator(selector).screenshot(),
+        close: () => context.close(),
+      };
+    },
+  };
+}

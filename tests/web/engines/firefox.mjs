@@ -1,0 +1,64 @@
+// Debian's Firefox ESR over WebDriver BiDi through puppeteer-core, given the browser's path so that it
+// downloads none. Firefox takes its language from its preferences, which are set at launch: one
+// browser for each language a file asks for, and a private browsing context for each page.
+import { accessSync, constants } from 'node:fs';
+import puppeteer from 'puppeteer-core';
+
+const FIREFOX = '/usr/bin/firefox-esr';
+
+export function installed() {
+  try {
+    accessSync(FIREFOX, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export const launchKey = (options) => `${options.locale ?? 'en-US'} ${options.forcedColors ? 'forced' : ''}`;
+
+export async function launch(options) {
+  const locale = options.locale ?? 'en-US';
+  const prefs = { 'intl.accept_languages': locale, 'intl.locale.requested': locale };
+  // Firefox's own override of the page's colours by the system's, which forced-colors matches.
+  if (options.forcedColors) prefs['browser.display.document_color_use'] = 2;
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: FIREFOX,
+    headless: true,
+    extraPrefsFirefox: prefs,
+  });
+  return {
+    close: () => browser.close(),
+    async newPage(pageOptions) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      const { width, height } = pageOptions.viewport;
+      await page.setViewport({ width, height, deviceScaleFactor: pageOptions.deviceScaleFactor ?? 1, hasTouch: Boolean(pageOptions.touch) });
+      if (pageOptions.initScript) await page.evaluateOnNewDocument(pageOptions.initScript);
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+      page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
+      });
+      return {
+        native: { page, context },
+        problems: async () => problems,
+        goto: (url) => page.goto(url).then(() => undefined),
+        reload: () => page.reload().then(() => undefined),
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        mouseMove: (x, y) => page.mouse.move(x, y),
+        mouseDown: () => page.mouse.down(),
+        mouseUp: () => page.mouse.up(),
+        keyDown: (key) => page.keyboard.down(key),
+        keyUp: (key) => page.keyboard.up(key),
+        type: (text) => page.keyboard.type(text),
+        insertText: null,
+        tap: (x, y) => page.touchscreen.tap(x, y),
+        screenshot: (file, clip) => page.screenshot({ path: file, clip, fullPage: !clip }),
+        elementScreenshot: async (selector) => Buffer.from(await (await page.$(selector)).screenshot()),
+        close: () => context.close(),
+      };
+    },
+  };
+}

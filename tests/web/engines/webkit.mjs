@@ -1,0 +1,186 @@
+// Debian's WebKitGTK: WebKitWebDriver, a W3C WebDriver server, starting MiniBrowser in its automation
+// mode, through selenium-webdriver. MiniBrowser has no headless mode, so it runs on a virtual display
+// of its own, and it takes its language from the process's LANG, which must name a generated locale:
+// the locales are generated into the build tree (LOCPATH). One driver and browser for each language a
+// file asks for; the pages of a file follow one another in its one window, shown full-screen so that
+// no tool bar takes part of the window (it can then be as narrow as 334 pixels, no narrower).
+import { spawn } from 'node:child_process';
+import { accessSync, constants, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { createServer } from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { Builder, Capabilities, Key } from 'selenium-webdriver';
+import { Origin, Pointer } from 'selenium-webdriver/lib/input.js';
+
+const DRIVER = '/usr/bin/WebKitWebDriver';
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+export function installed() {
+  try {
+    accessSync(DRIVER, constants.X_OK);
+    accessSync(MINIBROWSER, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+export const launchKey = (options) => options.locale ?? 'en-US';
+
+const KEYS = {
+  Enter: Key.ENTER,
+  Escape: Key.ESCAPE,
+  Tab: Key.TAB,
+  Shift: Key.SHIFT,
+  Alt: Key.ALT,
+  Control: Key.CONTROL,
+  ArrowDown: Key.ARROW_DOWN,
+  ArrowUp: Key.ARROW_UP,
+  Backspace: Key.BACK_SPACE,
+};
+
+let display = null;
+
+// A display of its own (Xvfb picks a free number), started once and ended with the process.
+async function startDisplay() {
+  if (display) return display;
+  const work = mkdtempSync(path.join(os.tmpdir(), 'sandrel-webkit-'));
+  const file = path.join(work, 'display');
+  writeFileSync(file, '');
+  const { openSync } = await import('node:fs');
+  const fd = openSync(file, 'w');
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1400x1400x24', '-nolisten', 'tcp', '-noreset'], {
+    stdio: ['ignore', 'ignore', 'ignore', fd],
+  });
+  // Ended with the process, which it does not keep alive.
+  xvfb.unref();
+  process.once('exit', () => xvfb.kill());
+  const end = Date.now() + 20000;
+  let number = '';
+  while (!(number = readFileSync(file, 'utf8').trim())) {
+    if (Date.now() > end || xvfb.exitCode !== null) throw new Error('Xvfb did not start');
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  display = { name: `:${number}`, process: xvfb };
+  return display;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// The locale a language names, as glibc spells it: es-ES becomes es_ES.UTF-8.
+const glibcLocale = (language) => `${language.replace('-', '_')}.UTF-8`;
+
+export async function launch(options) {
+  const { name } = await startDisplay();
+  const locale = options.locale ?? 'en-US';
+  const port = await freePort();
+  const env = { ...process.env, DISPLAY: name, LANG: glibcLocale(locale), LC_ALL: glibcLocale(locale) };
+  if (process.env.SANDREL_LOCALES) env.LOCPATH = process.env.SANDREL_LOCALES;
+  const server = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  server.unref();
+  process.once('exit', () => server.kill());
+  const capabilities = new Capabilities({
+    browserName: 'MiniBrowser',
+    'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation', '--full-screen'] },
+  });
+  let driver;
+  for (const end = Date.now() + 20000; ;) {
+    try {
+      driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
+      break;
+    } catch (error) {
+      if (Date.now() > end || server.exitCode !== null) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  let open = false;
+  let pointer = { x: 0, y: 0 };
+  const perform = (build) => build(driver.actions({ async: true })).perform();
+
+  async function setView({ width, height }) {
+    // Whatever the window's frame takes, the view gets the size asked for.
+    for (let round = 0; round < 3; round += 1) {
+      const [innerWidth, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight]');
+      if (innerWidth === width && innerHeight === height) return;
+      const rect = await driver.manage().window().getRect();
+      await driver.manage().window().setRect({ x: 0, y: 0, width: rect.width + width - innerWidth, height: rect.height + height - innerHeight });
+    }
+    const [innerWidth, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight]');
+    if (innerWidth !== width || innerHeight !== height) throw new Error(`WebKitGTK's view is ${innerWidth}x${innerHeight}, not ${width}x${height}`);
+  }
+
+  return {
+    close: async () => {
+      await driver.quit().catch(() => {});
+      server.kill();
+    },
+    async newPage(pageOptions) {
+      if (open) throw new Error('one page at a time in WebKitGTK');
+      await driver.get('about:blank');
+      await setView(pageOptions.viewport);
+      open = true;
+      const finger = new Pointer('finger', Pointer.Type.TOUCH);
+      const evaluate = (fn, arg) =>
+        typeof fn === 'string' ? driver.executeScript(fn) : driver.executeScript(`return (${fn}).apply(null, arguments)`, arg);
+      // No script runs before the page's own through this driver: errors are gathered from the
+      // moment the page has loaded.
+      const watch = () =>
+        evaluate(() => {
+          window.sandrelProblems = [];
+          window.addEventListener('error', (event) => window.sandrelProblems.push(`page error: ${event.message}`));
+          window.addEventListener('unhandledrejection', (event) => window.sandrelProblems.push(`page error: ${event.reason}`));
+        });
+      return {
+        native: { driver },
+        problems: () => evaluate(() => window.sandrelProblems ?? []),
+        goto: async (url) => {
+          await driver.get(url);
+          await watch();
+        },
+        reload: async () => {
+          await driver.navigate().refresh();
+          await watch();
+        },
+        evaluate,
+        mouseMove: (x, y) => {
+          pointer = { x: Math.round(x), y: Math.round(y) };
+          return perform((a) => a.move({ x: pointer.x, y: pointer.y, origin: Origin.VIEWPORT }));
+        },
+        mouseDown: () => perform((a) => a.press()),
+        mouseUp: () => perform((a) => a.release()),
+        keyDown: (key) => perform((a) => a.keyDown(KEYS[key] ?? key)),
+        keyUp: (key) => perform((a) => a.keyUp(KEYS[key] ?? key)),
+        type: (text) => perform((a) => a.sendKeys(text)),
+        insertText: null,
+        tap: (x, y) =>
+          perform((a) => a.insert(finger, finger.move({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT }), finger.press(), finger.release())),
+        screenshot: async (file, clip) => {
+          if (clip) throw new Error('WebKitGTK: screenshots of a part are taken of an element');
+          writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+        },
+        elementScreenshot: async (selector) => {
+          const { By } = await import('selenium-webdriver');
+          return Buffer.from(await driver.findElement(By.css(selector)).takeScreenshot(), 'base64');
+        },
+        close: async () => {
+          open = false;
+          // The next page starts as a fresh one would: no worker and no cache left from this one.
+          await evaluate(async () => {
+            for (const registration of (await navigator.serviceWorker?.getRegistrations()) ?? []) await registration.unregister();
+            for (const name of (await globalThis.caches?.keys()) ?? []) await caches.delete(name);
+          }).catch(() => {});
+          await driver.get('about:blank');
+        },
+      };
+    },
+  };
+}
