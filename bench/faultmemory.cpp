@@ -34,8 +34,8 @@ int main(int argc, char *argv[])
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int warmUp = argc > 2 ? std::atoi(argv[2]) : 100;
-    sandrel::ui::startModule();
-    sandrel::ui::Application application(argv[0]);
+    const sandrel::Separators separators = sandrel::ui::startModule();
+    sandrel::ui::Application application(argv[0], separators);
     sandrel::ui::setUpApplication();
     application.createForm(FormSandrel);
     application.createForm(FormAcercaDe);

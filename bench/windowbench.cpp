@@ -37,8 +37,8 @@ BENCHMARK(BM_EnterToResult);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    sandrel::ui::startModule();
-    sandrel::ui::Application application(argv[0]);
+    const sandrel::Separators separators = sandrel::ui::startModule();
+    sandrel::ui::Application application(argv[0], separators);
     sandrel::ui::setUpApplication();
     application.createForm(FormSandrel);
     application.createForm(FormAcercaDe, FormSandrel);

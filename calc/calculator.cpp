@@ -46,19 +46,19 @@ bool isAccepted(double value)
     return orderedGreater(value, 0.0);
 }
 
-std::string echoText(double value)
+} // namespace
+
+std::string TPowerCalculator::echoText(double value) const
 {
-    return FormatValue(value, TFloatFormat::ffGeneral, 15, 0);
+    return FormatValue(value, TFloatFormat::ffGeneral, 15, 0, m_separators);
 }
 
-std::string formatResult(double power)
+std::string TPowerCalculator::formatResult(double power) const
 {
     if (orderedGreaterOrEqual(power, kFixedLayoutBound) || orderedLessOrEqual(power, -kFixedLayoutBound))
-        return FormatValue(power, TFloatFormat::ffNumber, 6, 2);
-    return FormatValue(power, TFloatFormat::ffExponent, 3, 2);
+        return FormatValue(power, TFloatFormat::ffNumber, 6, 2, m_separators);
+    return FormatValue(power, TFloatFormat::ffExponent, 3, 2, m_separators);
 }
-
-} // namespace
 
 TCalculatorView &TPowerCalculator::view() const
 {

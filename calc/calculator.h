@@ -3,6 +3,7 @@
 
 #include "extended.h"
 #include "power.h"
+#include "separators.h"
 
 #include <string>
 #include <string_view>
@@ -49,8 +50,13 @@ constexpr unsigned char kEscapeKey = 27;
 class TPowerCalculator
 {
 public:
-    TPowerCalculator() = default;
+    // The separators its texts are written with: the ones in force when it is made.
+    explicit TPowerCalculator(const Separators &separators) : m_separators(separators) {}
 
+    // The separators in force from now on, after a change of the regional settings. Texts already shown
+    // keep the separators they were written with.
+    void setSeparators(const Separators &separators) { m_separators = separators; }
+    const Separators &separators() const { return m_separators; }
     // The view must outlive its use by the calculator; null detaches it.
     void setView(TCalculatorView *view) { m_view = view; }
     // Where the power function reports a square out of range.
@@ -78,8 +84,12 @@ private:
     void showProgress(int progress);
     Extended computePower() const;
 
+    std::string echoText(double value) const;
+    std::string formatResult(double power) const;
+
     TCalculatorView *m_view = nullptr;
     MathErrorReport m_report;
+    Separators m_separators;
 
     int m_mode = 1;
     double m_firstValue = 0.0;

@@ -1,6 +1,7 @@
 // The Windows-1252 code page, in which every text of the program is held.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,9 @@ int unicodeToCp1252(char32_t codePoint);
 // become "?", as the system's conversion does; malformed UTF-8 bytes count as one "?" each.
 std::string cp1252ToUtf8(std::string_view text);
 std::string utf8ToCp1252(std::string_view text);
+
+// The code points of a UTF-8 text, decoded strictly: nothing when the text is not well-formed UTF-8 (a
+// sequence cut short, a stray continuation byte, an overlong form, a surrogate, a code point above U+10FFFF).
+std::optional<std::u32string> utf8CodePoints(std::string_view text);
 
 } // namespace sandrel

@@ -9,6 +9,7 @@
 #include "wide.h"
 
 #include <bit>
+#include <cassert>
 
 namespace sandrel {
 namespace {
@@ -25,9 +26,10 @@ struct Unpacked
 // PRECONDITION: x is finite and not zero.
 Unpacked unpack(Extended x)
 {
+    assert(x.isFinite() && !x.isZero() && "only a finite, non-zero value has an exponent and a significand");
     const bool negative = x.isNegative();
     std::uint64_t significand = x.significand();
-    if ((x.signAndExponent() & Extended::kExponentMask) == 0) { // subnormal: value = significand * 2^(-16382-63)
+    if (x.isSubnormal()) { // value = significand * 2^(-16382-63)
         const int shift = std::countl_zero(significand);
         return {negative, Extended::kMinNormalExponent - shift, significand << shift};
     }
@@ -42,6 +44,23 @@ std::uint16_t signField(bool negative)
 Extended signedZero(bool negative)
 {
     return Extended::fromParts({0, signField(negative)});
+}
+
+// significand / 2^shift rounded to nearest, ties to even, for a shift of at least one bit. `sticky` stands for
+// whatever non-zero bits lie below the significand: it breaks a tie upwards. A shift of 64 leaves half a unit
+// at most, and a longer one less than half.
+std::uint64_t shiftRightRounded(std::uint64_t significand, int shift, bool sticky)
+{
+    assert(shift >= 1 && "a shift of zero bits has nothing to round");
+    if (shift > 64)
+        return 0;
+    if (shift == 64) // kept is 0, which is even: only what lies above the tie rounds up
+        return significand > kHalf || (significand == kHalf && sticky) ? 1 : 0;
+    const std::uint64_t kept = significand >> shift;
+    const std::uint64_t rest = significand & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    const bool up = rest > half || (rest == half && (sticky || (kept & 1) != 0));
+    return kept + (up ? 1 : 0);
 }
 
 // (high + low / 2^64) * 2^(exponent - 63), rounded to the format. high has its top bit set; whatever
@@ -65,19 +84,7 @@ Extended roundToExtended(bool negative, int exponent, std::uint64_t high, std::u
 
     // Subnormal: the encoding keeps the bits from 2^-16445 (the smallest subnormal) up, that is all
     // but the lowest `shift` bits of `high`.
-    const int shift = Extended::kMinNormalExponent - exponent;
-    std::uint64_t kept = 0;
-    bool up = false;
-    if (shift < 64) {
-        kept = high >> shift;
-        const std::uint64_t rest = high & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        up = rest > half || (rest == half && (low != 0 || (kept & 1) != 0));
-    } else if (shift == 64) { // below the smallest subnormal, at least half of it
-        up = high > kHalf || (high == kHalf && low != 0);
-    } // else: below half the smallest subnormal, zero
-    if (up)
-        ++kept;
+    const std::uint64_t kept = shiftRightRounded(high, Extended::kMinNormalExponent - exponent, low != 0);
     // Rounding up can reach 2^63, the smallest normal value, whose exponent field is 1.
     const std::uint16_t field = (kept & Extended::kIntegerBit) != 0 ? 1 : 0;
     return Extended::fromParts({kept, static_cast<std::uint16_t>(sign | field)});
@@ -85,18 +92,21 @@ Extended roundToExtended(bool negative, int exponent, std::uint64_t high, std::u
 
 Extended quieted(Extended nan, ExtendedSignals &raised)
 {
-    if ((nan.significand() & Extended::kQuietBit) == 0)
+    if (nan.isSignallingNaN())
         raised.invalid = true;
     return Extended::fromParts({nan.significand() | Extended::kQuietBit, nan.signAndExponent()});
 }
 
-// The x87's rule for a NaN operand: the NaN, quieted; of two NaNs, the one with the larger
-// significand, and of two with the same significand, the positive one.
+// The x87's rule for a NaN operand (Intel's manual, "SNaN and QNaN -> the QNaN source operand"): the NaN,
+// quieted; of a signalling and a quiet NaN, the quiet one, whatever their significands; of two of the same
+// kind, the one with the larger significand, and of two with the same significand, the positive one.
 Extended propagateNaN(Extended a, Extended b, ExtendedSignals &raised)
 {
     if (a.isNaN() && b.isNaN()) {
         const Extended qa = quieted(a, raised);
         const Extended qb = quieted(b, raised);
+        if (a.isSignallingNaN() != b.isSignallingNaN())
+            return a.isSignallingNaN() ? qb : qa;
         if (qa.significand() != qb.significand())
             return qa.significand() > qb.significand() ? qa : qb;
         return qa.isNegative() ? qb : qa;
@@ -113,14 +123,13 @@ Extended Extended::fromDouble(double d)
     const std::uint16_t sign = signField(negative);
     const int field = static_cast<int>((bits & Double::kExponentMask) >> Double::kSignificandBits);
     const std::uint64_t fraction = bits & Double::kSignificandMask;
-    constexpr int kAlign = kSignificandBits - 1 - Double::kSignificandBits; // 11: hidden bit to integer bit
 
     if (field == static_cast<int>(Double::kExponentMask >> Double::kSignificandBits)) {
         if (fraction == 0)
             return infinity(negative);
         // The x87 loads a signalling NaN as its quiet form.
-        return fromParts(
-            {kIntegerBit | kQuietBit | (fraction << kAlign), static_cast<std::uint16_t>(sign | kExponentMask)});
+        return fromParts({kIntegerBit | kQuietBit | (fraction << kDoubleSignificandShift),
+                          static_cast<std::uint16_t>(sign | kExponentMask)});
     }
     if (field == 0) {
         if (fraction == 0)
@@ -131,8 +140,8 @@ Extended Extended::fromDouble(double d)
         return fromParts({fraction << shift, static_cast<std::uint16_t>(sign | (exponent + kExponentBias))});
     }
     const int exponent = field - Double::kExponentBias;
-    return fromParts(
-        {(fraction | Double::kHiddenBit) << kAlign, static_cast<std::uint16_t>(sign | (exponent + kExponentBias))});
+    return fromParts({(fraction | Double::kHiddenBit) << kDoubleSignificandShift,
+                      static_cast<std::uint16_t>(sign | (exponent + kExponentBias))});
 }
 
 Extended Extended::fromUint64(std::uint64_t n)
@@ -229,8 +238,8 @@ std::partial_ordering operator<=>(Extended a, Extended b)
     if (a.isNegative() != b.isNegative())
         return a.isNegative() ? std::partial_ordering::less : std::partial_ordering::greater;
     // For canonical encodings of one sign, the magnitude orders as (exponent field, significand).
-    const int fieldA = a.signAndExponent() & Extended::kExponentMask;
-    const int fieldB = b.signAndExponent() & Extended::kExponentMask;
+    const int fieldA = a.exponentField();
+    const int fieldB = b.exponentField();
     if (fieldA == fieldB && a.significand() == b.significand())
         return std::partial_ordering::equivalent;
     const bool smaller = fieldA != fieldB ? fieldA < fieldB : a.significand() < b.significand();
@@ -240,11 +249,11 @@ std::partial_ordering operator<=>(Extended a, Extended b)
 double Extended::toDouble(ExtendedSignals &raised) const
 {
     const std::uint64_t sign = isNegative() ? Double::kSignMask : 0;
-    constexpr int kDropped = kSignificandBits - 1 - Double::kSignificandBits; // 11
     if (isNaN()) {
         // The leading fraction bits are kept, the rest cut off; a signalling NaN is quieted.
         const Extended quiet = quieted(*this, raised);
-        return Double::fromBits(sign | Double::kExponentMask | ((quiet.significand() & ~kIntegerBit) >> kDropped));
+        return Double::fromBits(sign | Double::kExponentMask |
+                                ((quiet.significand() & ~kIntegerBit) >> kDoubleSignificandShift));
     }
     if (isInfinite())
         return Double::fromBits(sign | Double::kExponentMask);
@@ -257,18 +266,9 @@ double Extended::toDouble(ExtendedSignals &raised) const
         return Double::fromBits(sign | Double::kExponentMask);
     }
     // The double keeps the significand's top 53 bits, or fewer below the normal range.
-    const int shift =
-        kDropped + (u.exponent >= Double::kMinNormalExponent ? 0 : Double::kMinNormalExponent - u.exponent);
-    std::uint64_t kept = 0;
-    if (shift < 64) {
-        kept = u.significand >> shift;
-        const std::uint64_t rest = u.significand & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (kept & 1) != 0))
-            ++kept;
-    } else if (shift == 64 && u.significand > kHalf) { // above half the smallest subnormal
-        kept = 1;
-    }
+    const int shift = kDoubleSignificandShift +
+                      (u.exponent >= Double::kMinNormalExponent ? 0 : Double::kMinNormalExponent - u.exponent);
+    const std::uint64_t kept = shiftRightRounded(u.significand, shift, false);
     if (u.exponent < Double::kMinNormalExponent) // subnormal encoding; a carry to 2^52 is the smallest normal
         return Double::fromBits(sign | kept);
     // kept holds the hidden bit, so adding it to the exponent field minus one lets a carry out of
@@ -290,8 +290,7 @@ double Extended::toDoubleAsRead() const
     if (u.exponent > Double::kMaxExponent)
         return Double::fromBits(sign | Double::kExponentMask);
     if (u.exponent == Double::kMaxExponent) {
-        constexpr int kDropped = kSignificandBits - 1 - Double::kSignificandBits; // 11
-        const std::uint64_t fraction = (u.significand >> kDropped) & Double::kSignificandMask;
+        const std::uint64_t fraction = (u.significand >> kDoubleSignificandShift) & Double::kSignificandMask;
         const auto field = static_cast<std::uint64_t>(Double::kMaxExponent + Double::kExponentBias);
         return Double::fromBits(sign | (field << Double::kSignificandBits) | fraction);
     }

@@ -17,18 +17,20 @@ static_assert(std::numeric_limits<double>::is_iec559, "Sandrel stores IEEE 754 b
 
 namespace sandrel {
 
+// Every bound below follows from the two bit counts of the format, as IEEE 754 defines it.
 struct Double
 {
     static constexpr int kSignificandBits = 52; // stored fraction bits, without the hidden bit
-    static constexpr int kExponentBias = 1023;
-    static constexpr int kMaxExponent = 1023;           // of the largest finite double
-    static constexpr int kMinNormalExponent = -1022;    // of the smallest normal double
-    static constexpr int kMinSubnormalExponent = -1074; // of the smallest subnormal, 2^-1074
-    static constexpr std::uint64_t kSignMask = 0x8000000000000000u;
-    static constexpr std::uint64_t kExponentMask = 0x7FF0000000000000u;
-    static constexpr std::uint64_t kSignificandMask = 0x000FFFFFFFFFFFFFu;
-    static constexpr std::uint64_t kHiddenBit = 0x0010000000000000u;
-    static constexpr std::uint64_t kQuietBit = 0x0008000000000000u;
+    static constexpr int kExponentBits = 11;
+    static constexpr int kExponentBias = (1 << (kExponentBits - 1)) - 1;                // 1023
+    static constexpr int kMaxExponent = kExponentBias;                                  // of the largest finite double
+    static constexpr int kMinNormalExponent = 1 - kExponentBias;                        // -1022, the smallest normal
+    static constexpr int kMinSubnormalExponent = kMinNormalExponent - kSignificandBits; // -1074, 2^-1074
+    static constexpr std::uint64_t kHiddenBit = std::uint64_t{1} << kSignificandBits;
+    static constexpr std::uint64_t kSignificandMask = kHiddenBit - 1;
+    static constexpr std::uint64_t kQuietBit = kHiddenBit >> 1;
+    static constexpr std::uint64_t kExponentMask = ((std::uint64_t{1} << kExponentBits) - 1) << kSignificandBits;
+    static constexpr std::uint64_t kSignMask = std::uint64_t{1} << (kExponentBits + kSignificandBits);
 
     static std::uint64_t bits(double d) { return bitCast<std::uint64_t>(d); }
     static double fromBits(std::uint64_t b) { return bitCast<double>(b); }
@@ -50,14 +52,17 @@ struct ExtendedSignals
 class Extended
 {
 public:
-    static constexpr int kSignificandBits = 64;
-    static constexpr int kExponentBias = 16383;
-    static constexpr int kMaxExponent = 16383;        // of the largest finite value
-    static constexpr int kMinNormalExponent = -16382; // of the smallest normal value
-    static constexpr std::uint16_t kSignBit = 0x8000;
-    static constexpr std::uint16_t kExponentMask = 0x7FFF;
-    static constexpr std::uint64_t kIntegerBit = 0x8000000000000000u;
-    static constexpr std::uint64_t kQuietBit = 0x4000000000000000u;
+    static constexpr int kSignificandBits = 64; // the integer bit included
+    static constexpr int kExponentBits = 15;
+    static constexpr int kExponentBias = (1 << (kExponentBits - 1)) - 1; // 16383
+    static constexpr int kMaxExponent = kExponentBias;                   // of the largest finite value
+    static constexpr int kMinNormalExponent = 1 - kExponentBias;         // -16382, the smallest normal value
+    // -16445, the smallest subnormal: the integer bit of a subnormal stands for 2^kMinNormalExponent.
+    static constexpr int kMinSubnormalExponent = kMinNormalExponent - (kSignificandBits - 1);
+    static constexpr std::uint16_t kExponentMask = (1u << kExponentBits) - 1; // also the field of infinity and NaN
+    static constexpr std::uint16_t kSignBit = 1u << kExponentBits;
+    static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << (kSignificandBits - 1);
+    static constexpr std::uint64_t kQuietBit = kIntegerBit >> 1;
 
     struct Parts
     {
@@ -89,6 +94,9 @@ public:
     constexpr bool isFinite() const { return exponentField() != kExponentMask; }
     constexpr bool isInfinite() const { return exponentField() == kExponentMask && (m_significand << 1) == 0; }
     constexpr bool isNaN() const { return exponentField() == kExponentMask && (m_significand << 1) != 0; }
+    constexpr bool isSignallingNaN() const { return isNaN() && (m_significand & kQuietBit) == 0; }
+    // Below the normal range: exponent field 0 and a significand without its integer bit.
+    constexpr bool isSubnormal() const { return exponentField() == 0 && m_significand != 0; }
 
     constexpr Extended operator-() const
     {
@@ -100,9 +108,9 @@ public:
     }
 
     // a * b and a / b, each rounded once to nearest with ties to even. A NaN operand gives that NaN,
-    // quieted (of two NaNs, the one with the larger significand); an invalid operation gives the
-    // default NaN. The signals are added to `raised`; they are never cleared. (The name `signals`
-    // is a macro of Qt.)
+    // quieted, as the x87 does: of a signalling and a quiet NaN, the quiet one; of two of the same kind,
+    // the one with the larger significand. An invalid operation gives the default NaN. The signals are
+    // added to `raised`; they are never cleared. (The name `signals` is a macro of Qt.)
     static Extended multiply(Extended a, Extended b, ExtendedSignals &raised);
     static Extended divide(Extended a, Extended b, ExtendedSignals &raised);
     friend Extended operator*(Extended a, Extended b)
@@ -145,5 +153,17 @@ private:
     std::uint64_t m_significand = 0;
     std::uint16_t m_signAndExponent = 0;
 };
+
+// How far a double's significand, its hidden bit put where the extended integer bit stands, lies below the
+// extended significand: 64 - 1 - 52 = 11 bits, the ones a double cannot keep.
+inline constexpr int kDoubleSignificandShift = Extended::kSignificandBits - 1 - Double::kSignificandBits;
+static_assert(kDoubleSignificandShift == 11);
+
+// The bit counts give the formats' familiar bounds; the compiler's own description of double agrees.
+static_assert(Double::kSignificandBits + 1 == std::numeric_limits<double>::digits);
+static_assert(Double::kMaxExponent + 1 == std::numeric_limits<double>::max_exponent);
+static_assert(Double::kMinNormalExponent + 1 == std::numeric_limits<double>::min_exponent);
+static_assert(Double::kExponentMask == 0x7FF0000000000000u && Double::kSignMask == 0x8000000000000000u);
+static_assert(Extended::kMaxExponent == 16383 && Extended::kMinSubnormalExponent == -16445);
 
 } // namespace sandrel

@@ -244,9 +244,4 @@ std::string FormatValue(double value, TFloatFormat format, int precision, int di
     return out.take();
 }
 
-std::string FormatValue(double value, TFloatFormat format, int precision, int digits)
-{
-    return FormatValue(value, format, precision, digits, currentSeparators());
-}
-
 } // namespace sandrel

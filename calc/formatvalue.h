@@ -29,9 +29,8 @@ struct DecimalDigits
 DecimalDigits ToDecimalDigits(double value, int precision, int decimals);
 
 // Writes value in the given layout. precision is clamped to 2..18; digits is the number of decimals
-// for ffNumber and the minimum count of exponent digits for ffExponent. Never fails.
+// for ffNumber and the minimum count of exponent digits for ffExponent; the text holds the given separators.
+// Never fails.
 std::string FormatValue(double value, TFloatFormat format, int precision, int digits, const Separators &separators);
-// The same with the process-wide separators.
-std::string FormatValue(double value, TFloatFormat format, int precision, int digits);
 
 } // namespace sandrel

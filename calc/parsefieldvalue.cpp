@@ -2,8 +2,8 @@
 //
 // Two steps, as fast_float reads a number: `scanNumber` finds the sign, gathers the digits into a
 // 64-bit integer and works out the decimal exponent, touching no floating-point value;
-// `scaleToDouble` scales that integer by a power of ten built in the extended format from a fixed
-// table of factors, and makes a double of the result by the program's own rule, which truncates
+// `scaleToDouble` scales that integer by a power of ten built in the extended format (poweroften.cpp),
+// and makes a double of the result by the program's own rule, which truncates
 // rather than overflows just below 2^1024 and drops what lies below the smallest subnormal.
 #include "parsefieldvalue.h"
 #include "extended.h"
@@ -11,7 +11,6 @@
 #include "poweroften.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -22,35 +21,6 @@ namespace {
 constexpr std::size_t kMaxExaminedChars = 32767;
 // M holds at most 19 significant digits: 10^19 - 1 < 2^64, one more digit might not fit.
 constexpr int kMaxMantissaDigits = 19;
-// The largest decimal exponent of a finite extended value (about 1.19e4932).
-constexpr int kMaxDecimalExponent = 4932;
-
-constexpr Extended part(std::uint64_t significand, std::uint16_t signAndExponent)
-{
-    return Extended::fromParts({significand, signAndExponent});
-}
-
-// 10^0 .. 10^7, exact.
-constexpr std::array<Extended, 8> kSmallPowers = {
-    part(0x8000000000000000u, 0x3FFF), part(0xA000000000000000u, 0x4002), part(0xC800000000000000u, 0x4005),
-    part(0xFA00000000000000u, 0x4008), part(0x9C40000000000000u, 0x400C), part(0xC350000000000000u, 0x400F),
-    part(0xF424000000000000u, 0x4012), part(0x9896800000000000u, 0x4016),
-};
-
-// 10^(8 * 2^i) for i = 0..9, each the extended value nearest to that power. 10^8 and 10^16 are
-// exact; from 10^32 on, 5^32 > 2^64 and the factors carry one rounding each.
-constexpr std::array<Extended, 10> kBinaryPowers = {
-    part(0xBEBC200000000000u, 0x4019), // 10^8    = 0xb.ebc2p+23
-    part(0x8E1BC9BF04000000u, 0x4034), // 10^16   = 0x8.e1bc9bf04p+50
-    part(0x9DC5ADA82B70B59Eu, 0x4069), // 10^32   ~ 0x9.dc5ada82b70b59ep+103
-    part(0xC2781F49FFCFA6D5u, 0x40D3), // 10^64   ~ 0xc.2781f49ffcfa6d5p+209
-    part(0x93BA47C980E98CE0u, 0x41A8), // 10^128  ~ 0x9.3ba47c980e98cep+422
-    part(0xAA7EEBFB9DF9DE8Eu, 0x4351), // 10^256  ~ 0xa.a7eebfb9df9de8ep+847
-    part(0xE319A0AEA60E91C7u, 0x46A3), // 10^512  ~ 0xe.319a0aea60e91c7p+1697
-    part(0xC976758681750C17u, 0x4D48), // 10^1024 ~ 0xc.976758681750c17p+3398
-    part(0x9E8B3B5DC53D5DE5u, 0x5A92), // 10^2048 ~ 0x9.e8b3b5dc53d5de5p+6800
-    part(0xC46052028A20979Bu, 0x7525), // 10^4096 ~ 0xc.46052028a20979bp+13603
-};
 
 bool isDigit(unsigned char c)
 {
@@ -73,89 +43,131 @@ struct DecimalNumber
     int exponent = 0;
 };
 
-DecimalNumber scanNumber(std::string_view text)
+// The examined text, read one character at a time; its end reads as code 0, which continues nothing.
+class Scanner
+{
+public:
+    explicit Scanner(std::string_view text) : m_text(text) {}
+    unsigned char peek() const { return m_pos < m_text.size() ? static_cast<unsigned char>(m_text[m_pos]) : 0; }
+    void next() { ++m_pos; }
+    std::string_view rest(std::size_t length) const { return m_text.substr(std::min(m_pos, m_text.size()), length); }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// The text up to its first NUL, from its first character that is not white space, and at most
+// kMaxExaminedChars of it.
+std::string_view examinedText(std::string_view text)
 {
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
         text = text.substr(0, nul);
-
     std::size_t pos = 0;
     while (pos < text.size() && isSpace(static_cast<unsigned char>(text[pos])))
         ++pos;
-    text = text.substr(pos, kMaxExaminedChars);
-    pos = 0;
-    auto peek = [&text, &pos]() -> unsigned char {
-        return pos < text.size() ? static_cast<unsigned char>(text[pos]) : 0;
-    };
+    return text.substr(pos, kMaxExaminedChars);
+}
 
-    DecimalNumber number;
-    if (peek() == '+' || peek() == '-') {
-        number.negative = peek() == '-';
-        ++pos;
-        // The words are recognized only after a sign.
-        const std::string_view word = text.substr(pos, 3);
-        if (word == "INF") {
-            number.kind = DecimalNumber::Kind::Infinity;
-            return number;
-        }
-        if (word == "NAN") {
-            number.kind = DecimalNumber::Kind::NaN;
-            return number;
-        }
-    }
+// One optional sign, and after it the words INF and NAN, which are recognized only after a sign. Returns
+// whether a word ended the number.
+bool scanSignAndWord(Scanner &scanner, DecimalNumber &number)
+{
+    if (scanner.peek() != '+' && scanner.peek() != '-')
+        return false;
+    number.negative = scanner.peek() == '-';
+    scanner.next();
+    const std::string_view word = scanner.rest(3);
+    if (word == "INF")
+        number.kind = DecimalNumber::Kind::Infinity;
+    else if (word == "NAN")
+        number.kind = DecimalNumber::Kind::NaN;
+    else
+        return false;
+    return true;
+}
 
-    int significantDigits = 0; // n: every digit from the first non-zero one on
-    int digitsBeforePoint = 0; // p, while the point has not been seen
-    int zerosAfterPoint = 0;   // leading zeros between the point and the first significant digit
+// The mantissa's digits, with at most one point among them.
+struct Digits
+{
+    int significant = 0;     // n: every digit from the first non-zero one on
+    int beforePoint = 0;     // p, while the point has not been seen
+    int zerosAfterPoint = 0; // leading zeros between the point and the first significant digit
+};
+
+Digits scanDigits(Scanner &scanner, std::uint64_t &mantissa)
+{
+    Digits digits;
     bool seenPoint = false;
-    for (;; ++pos) {
-        const unsigned char c = peek();
+    for (;; scanner.next()) {
+        const unsigned char c = scanner.peek();
         if (isDigit(c)) {
-            if (significantDigits == 0 && c == '0') {
+            if (digits.significant == 0 && c == '0') {
                 if (seenPoint)
-                    ++zerosAfterPoint;
+                    ++digits.zerosAfterPoint;
                 continue;
             }
-            if (significantDigits < kMaxMantissaDigits)
-                number.mantissa = number.mantissa * 10 + (c - '0');
-            ++significantDigits;
+            if (digits.significant < kMaxMantissaDigits)
+                mantissa = mantissa * 10 + (c - '0');
+            ++digits.significant;
             if (!seenPoint)
-                ++digitsBeforePoint;
+                ++digits.beforePoint;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else {
-            break;
+            return digits;
         }
     }
-    if (significantDigits == 0)
-        return number; // a signed zero, whatever follows
+}
 
-    int exponent = 0;
+// The exponent part: "e" or "E", one optional sign, any number of digits; 0 without a digit. Past
+// kMaxDecimalExponent in magnitude the number is out of range, and the rest of the digits are read unused.
+struct DecimalExponent
+{
+    int value = 0;
     bool outOfRange = false;
-    if (peek() == 'e' || peek() == 'E') {
-        ++pos;
-        bool negativeExponent = false;
-        if (peek() == '+' || peek() == '-') {
-            negativeExponent = peek() == '-';
-            ++pos;
-        }
-        for (; isDigit(peek()); ++pos) {
-            if (!outOfRange) {
-                exponent = exponent * 10 + (peek() - '0');
-                outOfRange = exponent > kMaxDecimalExponent;
-            }
-        }
-        if (negativeExponent)
-            exponent = -exponent;
+};
+
+DecimalExponent scanExponent(Scanner &scanner)
+{
+    DecimalExponent exponent;
+    if (scanner.peek() != 'e' && scanner.peek() != 'E')
+        return exponent;
+    scanner.next();
+    bool negative = false;
+    if (scanner.peek() == '+' || scanner.peek() == '-') {
+        negative = scanner.peek() == '-';
+        scanner.next();
     }
-    if (outOfRange) {
-        number.kind = exponent > 0 ? DecimalNumber::Kind::Infinity : DecimalNumber::Kind::Zero;
+    for (; isDigit(scanner.peek()); scanner.next()) {
+        if (!exponent.outOfRange) {
+            exponent.value = exponent.value * 10 + (scanner.peek() - '0');
+            exponent.outOfRange = exponent.value > kMaxDecimalExponent;
+        }
+    }
+    if (negative)
+        exponent.value = -exponent.value;
+    return exponent;
+}
+
+DecimalNumber scanNumber(std::string_view text)
+{
+    Scanner scanner(examinedText(text));
+    DecimalNumber number;
+    if (scanSignAndWord(scanner, number))
+        return number;
+    const Digits digits = scanDigits(scanner, number.mantissa);
+    if (digits.significant == 0)
+        return number; // a signed zero, whatever follows
+    const DecimalExponent exponent = scanExponent(scanner);
+    if (exponent.outOfRange) {
+        number.kind = exponent.value > 0 ? DecimalNumber::Kind::Infinity : DecimalNumber::Kind::Zero;
         return number;
     }
-
     // When the point stands before the first significant digit, p counts the zeros in between, negated.
-    const int p = digitsBeforePoint > 0 ? digitsBeforePoint : -zerosAfterPoint;
+    const int p = digits.beforePoint > 0 ? digits.beforePoint : -digits.zerosAfterPoint;
     number.kind = DecimalNumber::Kind::Digits;
-    number.exponent = exponent + p - std::min(significantDigits, kMaxMantissaDigits);
+    number.exponent = exponent.value + p - std::min(digits.significant, kMaxMantissaDigits);
     return number;
 }
 
@@ -183,19 +195,6 @@ double scaleToDouble(const DecimalNumber &number)
 }
 
 } // namespace
-
-Extended ExtendedPowerOfTen(unsigned magnitude)
-{
-    if (magnitude > kMaxDecimalExponent)
-        return Extended::infinity();
-    Extended power = kSmallPowers[magnitude % 8];
-    magnitude /= 8;
-    for (std::size_t bit = 0; magnitude != 0; ++bit, magnitude >>= 1) {
-        if (magnitude & 1)
-            power = power * kBinaryPowers[bit];
-    }
-    return power;
-}
 
 double ParseFieldValue(std::string_view text)
 {

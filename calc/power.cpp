@@ -1,4 +1,4 @@
-// The runtime's power function with exponent 2.0, and its math-error report.
+// The power function with exponent 2.0, and its math-error report.
 #include "power.h"
 
 #include <cmath>
@@ -8,16 +8,17 @@
 namespace sandrel {
 namespace {
 
-// The runtime squares 2^-256 <= |x| < 2^256 directly, and computes e^(2 ln|x|) outside that range.
+// The function's contract: it squares 2^-256 <= |x| < 2^256 directly, and gives e^(2 ln|x|) outside
+// that range.
 //
-// 2 ln|x| at or beyond +-709.78125 (45426/64) is out of range: the runtime compares the leading 16
-// bits of the significand of 2 ln|x| with 0xB172, and for magnitudes in [512, 1024) those bits are
+// 2 ln|x| at or beyond +-709.78125 (45426/64) is out of range: the contract compares the leading 16
+// bits of the significand of t = 2 ln|x| with 0xB172, and for magnitudes in [512, 1024) those bits are
 // floor(|t| * 64), so that test is exactly |t| >= 45426/64. 2 ln|x| is increasing in |x|, so the test
 // is a pair of limits on the double itself: these are the first doubles, from 1 outwards, whose
 // 2 ln|x| reaches +709.78125 and -709.78125, that is the doubles next to e^(+-354.890625). With
 // them the branch is decided exactly, without computing a logarithm.
-constexpr double kOverflowBase = 0x1.ffa029b2111a6p+511;  // ~ 1.3407e154: from here on, a report
-constexpr double kUnderflowBase = 0x1.002ff420d5e0dp-512; // ~ 7.4657e-155: up to here, +0
+constexpr double kOverflowBase = 0x1.ffa029b2111a6p+511;  // ~ 1.33980e154: from here on, a report
+constexpr double kUnderflowBase = 0x1.002ff420d5e0dp-512; // ~ 7.46380e-155: up to here, +0
 
 void reportOverflow(const MathErrorReport &report)
 {
@@ -44,13 +45,13 @@ Extended PowerSquare(double x, const MathErrorReport &report)
     }
     if (magnitude <= kUnderflowBase) // underflow: passed over silently
         return {};
-    // Between the limits the square is x * x rounded once to the extended format, inside 2^+-256 as
-    // the runtime computes it and outside as well, where the runtime's e^(2 ln|x|) is not defined to
-    // its last bit: its value depends on the logarithm and exponential of a particular C library,
-    // and glibc's lie up to some 730 extended units in the last place from x * x. The correctly
-    // rounded square is the value that formula stands for, it is the same on every processor, and
-    // it keeps the result monotonic in |x| across the 2^256 seam. In that band about one stored
-    // result in twelve differs in its last bit from what the x87 and glibc gave.
+    // Between the limits the square is x * x rounded once to the extended format: inside 2^+-256 as the
+    // contract asks, and outside as well, where the contract's e^(2 ln|x|) fixes no last bit. Computed
+    // with the logarithm and exponential of a particular C library it would depend on that library
+    // (glibc's lie up to some 730 extended units in the last place from x * x). The correctly rounded
+    // square is the value that formula stands for, it is the same on every processor, and it keeps the
+    // result monotonic in |x| across the 2^256 seam. In that band about one stored result in twelve
+    // differs in its last bit from what glibc's logarithm and exponential on the x87 give.
     const Extended base = Extended::fromDouble(magnitude);
     return base * base;
 }

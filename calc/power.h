@@ -1,4 +1,5 @@
-// The power function of the runtime, as the calculator uses it: squares with exponent 2.0.
+// The power function as the calculator uses it: squares with exponent 2.0, with a report of its own for a
+// square out of range.
 #pragma once
 
 #include "extended.h"

@@ -1,39 +1,52 @@
-// The regional separators: the process-wide pair and the rules that choose it.
+// The rules that choose the separators from the regional symbols.
 #include "separators.h"
+
+#include "cp1252.h"
 
 namespace sandrel {
 namespace {
 
-Separators g_separators;
+constexpr unsigned char kNoBreakSpace = 0xA0;
+
+// Unicode's space separators (general category Zs) that Windows-1252 has no byte for: U+0020 and U+00A0
+// are in the code page already.
+bool isSpaceSeparator(char32_t c)
+{
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 char separatorFrom(const RegionalSymbol &symbol, char fallback)
 {
     if (!symbol.readable || symbol.text.size() > 1)
         return fallback;
-    return symbol.text.empty() ? '\0' : symbol.text.front();
+    if (symbol.text.empty())
+        return '\0';
+    const int byte = separatorByte(symbol.text.front());
+    return byte < 0 ? fallback : static_cast<char>(byte);
 }
 
 } // namespace
 
-const Separators &currentSeparators()
+RegionalSymbol symbolFromUtf8(std::string_view utf8)
 {
-    return g_separators;
+    std::optional<std::u32string> text = utf8CodePoints(utf8);
+    if (!text)
+        return {};
+    return {true, std::move(*text)};
 }
 
-void setCurrentSeparators(const Separators &separators)
+int separatorByte(char32_t character)
 {
-    g_separators = separators;
+    const int byte = unicodeToCp1252(character);
+    if (byte < 0 && isSpaceSeparator(character))
+        return kNoBreakSpace;
+    return byte;
 }
 
 Separators separatorsFrom(const RegionalSymbols &symbols)
 {
     const Separators defaults;
     return {separatorFrom(symbols.decimal, defaults.decimal), separatorFrom(symbols.thousands, defaults.thousands)};
-}
-
-void LoadSeparators(const RegionalSymbols &symbols)
-{
-    setCurrentSeparators(separatorsFrom(symbols));
 }
 
 } // namespace sandrel

@@ -4,6 +4,7 @@
 // that the tests can compare the two.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace sandrel::wide {
@@ -32,10 +33,11 @@ constexpr Uint128 multiplyPortable(std::uint64_t a, std::uint64_t b)
 }
 
 // (high * 2^64 + low) / divisor and its remainder, one quotient bit at a time.
-// PRECONDITION: high < divisor, so that the quotient fits in 64 bits.
+// PRECONDITION: high < divisor, so that the quotient fits in 64 bits (and the divisor is not zero).
 constexpr std::uint64_t dividePortable(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
                                        std::uint64_t &remainder)
 {
+    assert(high < divisor && "the quotient would not fit in 64 bits");
     std::uint64_t quotient = 0;
     for (int bit = 63; bit >= 0; --bit) {
         // The partial remainder is below divisor; shifted left it may need 65 bits, carried apart.
@@ -61,8 +63,10 @@ constexpr Uint128 multiply(std::uint64_t a, std::uint64_t b)
     return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
 
+// PRECONDITION: high < divisor, as for dividePortable; a larger quotient would be cut to its low 64 bits.
 constexpr std::uint64_t divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor, std::uint64_t &remainder)
 {
+    assert(high < divisor && "the quotient would not fit in 64 bits");
     __extension__ typedef unsigned __int128 U128;
     const U128 dividend = (U128{high} << 64) | low;
     remainder = static_cast<std::uint64_t>(dividend % divisor);

@@ -7,8 +7,8 @@
 
 int main(int, char *argv[])
 {
-    sandrel::ui::startModule();
-    sandrel::ui::Application application(argv[0]);
+    const sandrel::Separators separators = sandrel::ui::startModule();
+    sandrel::ui::Application application(argv[0], separators);
     sandrel::ui::setUpApplication();
     try {
         application.createForm(FormSandrel);

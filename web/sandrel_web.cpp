@@ -44,18 +44,43 @@ public:
     void RequestClose() override { sandrelRequestClose(); }
 };
 
-PageView g_view;
+// What the page's side holds for the page's whole life: the view, the page's one copy of the separators,
+// replaced each time the page hands in the browser's symbols, and the calculator that writes with them.
+class PageState
+{
+public:
+    PageState() : m_calculator(m_separators)
+    {
+        m_calculator.setView(&m_view);
+        m_calculator.setMathErrorReport(
+            [](const std::string &text) { sandrelMathErrorReport(sandrel::cp1252ToUtf8(text).c_str()); });
+    }
+    PageState(const PageState &) = delete;
+    PageState &operator=(const PageState &) = delete;
+
+    sandrel::TPowerCalculator &calculator() { return m_calculator; }
+    const sandrel::Separators &separators() const { return m_separators; }
+    void replaceSeparators(const sandrel::Separators &separators)
+    {
+        m_separators = separators;
+        m_calculator.setSeparators(m_separators);
+    }
+
+private:
+    PageView m_view;
+    sandrel::Separators m_separators; // the defaults until the page hands in the browser's symbols
+    sandrel::TPowerCalculator m_calculator;
+};
+
+PageState &page()
+{
+    static PageState state;
+    return state;
+}
 
 sandrel::TPowerCalculator &calculator()
 {
-    static sandrel::TPowerCalculator instance = [] {
-        sandrel::TPowerCalculator made;
-        made.setView(&g_view);
-        made.setMathErrorReport(
-            [](const std::string &text) { sandrelMathErrorReport(sandrel::cp1252ToUtf8(text).c_str()); });
-        return made;
-    }();
-    return instance;
+    return page().calculator();
 }
 
 // The error display's text: a message whose last byte lies above the full stop gets one appended.
@@ -78,9 +103,10 @@ template<typename Operation> void guarded(Operation operation)
     }
 }
 
+// The core decodes the page's UTF-8 and applies the same separator rules as on the desktop.
 sandrel::RegionalSymbol symbol(int readable, const char *utf8)
 {
-    return {readable != 0, readable != 0 ? sandrel::utf8ToCp1252(utf8) : std::string()};
+    return readable != 0 ? sandrel::symbolFromUtf8(utf8) : sandrel::RegionalSymbol{};
 }
 
 } // namespace
@@ -108,17 +134,21 @@ EMSCRIPTEN_KEEPALIVE void sandrel_new_data()
 }
 
 // The browser's decimal and group symbols, as UTF-8; a symbol that could not be read at all has
-// readable 0. The core's separator rules make the process-wide pair of them.
+// readable 0. The core's separator rules make the page's separators of them, in force for the texts
+// written from now on.
 EMSCRIPTEN_KEEPALIVE void sandrel_load_separators(int decimalReadable, const char *decimal, int groupReadable,
                                                   const char *group)
 {
-    guarded([=] { sandrel::LoadSeparators({symbol(decimalReadable, decimal), symbol(groupReadable, group)}); });
+    guarded([=] {
+        page().replaceSeparators(
+            sandrel::separatorsFrom({symbol(decimalReadable, decimal), symbol(groupReadable, group)}));
+    });
 }
 
 // The separators in force, as Windows-1252 codes (0 for none): decimal * 256 + thousands.
 EMSCRIPTEN_KEEPALIVE int sandrel_separators()
 {
-    const sandrel::Separators &current = sandrel::currentSeparators();
+    const sandrel::Separators &current = page().separators();
     return static_cast<unsigned char>(current.decimal) * 256 + static_cast<unsigned char>(current.thousands);
 }
 

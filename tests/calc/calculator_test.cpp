@@ -30,11 +30,9 @@ class Calculator : public testing::Test
 protected:
     void SetUp() override
     {
-        sandrel::setCurrentSeparators(Separators{'.', ','});
         calculator.setView(&view);
         calculator.setMathErrorReport([this](const std::string &text) { view.calls.push_back("report " + text); });
     }
-    void TearDown() override { sandrel::setCurrentSeparators(Separators{}); }
 
     Calls enterFirst(const char *text)
     {
@@ -62,7 +60,7 @@ protected:
     }
 
     RecordingView view;
-    TPowerCalculator calculator;
+    TPowerCalculator calculator{Separators{'.', ','}};
 };
 
 TEST_F(Calculator, ComputesOnePowerStepByStepAndClearsForNewData)
@@ -177,7 +175,7 @@ TEST_F(Calculator, ConfirmingAnEchoReadsItBack)
 {
     enterFirst("12.5");
     EXPECT_EQ(enterFirst("12.5 V").front(), "text FirstField '12.5 V'");
-    sandrel::setCurrentSeparators(Separators{',', '.'});
+    calculator.setSeparators(Separators{',', '.'});
     EXPECT_EQ(enterFirst("12.5").front(), "text FirstField '12,5 V'");
     EXPECT_EQ(enterFirst("12,5 V").front(), "text FirstField '12 V'");
     EXPECT_EQ(calculator.firstValue(), 12.0);

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -84,7 +85,75 @@ TEST(Extended, StoringRoundsOnceFromTheSixtyFourBitSignificand)
     EXPECT_FALSE(raised.overflow);
 }
 
+// Intel's rule for two NaN operands: a signalling and a quiet NaN give the quiet one, whatever the
+// significands; two of the same kind give the larger significand, quieted, and of equal significands the
+// positive one. The random operands below draw quiet NaNs only, as doubles carry them.
+TEST(Extended, NaNPairsGiveTheQuietOperandThenTheLargerSignificand)
+{
+    const auto x = [](std::uint16_t signAndExponent, std::uint64_t significand) {
+        return Extended::fromParts({significand, signAndExponent});
+    };
+    const Extended one = x(0x3FFF, 0x8000000000000000u);
+    struct Pair
+    {
+        const char *name;
+        Extended a, b, result;
+        bool invalid;
+    };
+    // clang-format off
+    const Pair pairs[] = {
+        {"signalling with a smaller significand, quiet", x(0xFFFF, 0x8000000000000001u), x(0xFFFF, 0xC000000000000000u),
+         x(0xFFFF, 0xC000000000000000u), true},
+        {"signalling whose quiet form is larger, quiet", x(0x7FFF, 0xBFFFFFFFFFFFFFFFu), x(0xFFFF, 0xC000000000000001u),
+         x(0xFFFF, 0xC000000000000001u), true},
+        {"two quiet", x(0x7FFF, 0xC000000000000001u), x(0xFFFF, 0xC000000000000002u), x(0xFFFF, 0xC000000000000002u), false},
+        {"two signalling", x(0x7FFF, 0x8000000000000005u), x(0xFFFF, 0x8000000000000003u), x(0x7FFF, 0xC000000000000005u), true},
+        {"equal significands", x(0xFFFF, 0xC000000000000007u), x(0x7FFF, 0xC000000000000007u), x(0x7FFF, 0xC000000000000007u), false},
+        {"signalling and a number", x(0xFFFF, 0x8000000000000001u), one, x(0xFFFF, 0xC000000000000001u), true},
+    };
+    // clang-format on
+    for (const Pair &pair : pairs) {
+        for (const bool division : {false, true}) {
+            for (const bool swapped : {false, true}) {
+                const Extended a = swapped ? pair.b : pair.a, b = swapped ? pair.a : pair.b;
+                sandrel::ExtendedSignals raised;
+                const Extended result = division ? Extended::divide(a, b, raised) : Extended::multiply(a, b, raised);
+                EXPECT_TRUE(result.identical(pair.result))
+                    << pair.name << (division ? ", divided" : ", multiplied") << (swapped ? ", swapped" : "");
+                EXPECT_EQ(raised.invalid, pair.invalid) << pair.name;
 #ifdef SANDREL_HAS_X87
+                EXPECT_EQ(sandrel::testing::x87::checkPair(a, b, division), "") << pair.name;
+#endif
+            }
+        }
+    }
+}
+
+#ifdef SANDREL_HAS_X87
+// Every kind of NaN against every other, and against zero, one and infinity, in both orders: signalling and
+// quiet, either sign, significands below, at and above one another's, against the hardware.
+TEST(Extended, EveryNaNPairMatchesTheX87)
+{
+    std::vector<Extended> operands;
+    for (const std::uint16_t signAndExponent : {std::uint16_t{0x7FFF}, std::uint16_t{0xFFFF}}) {
+        for (const std::uint64_t significand : {0x8000000000000001u, 0x8000000000000002u, 0xBFFFFFFFFFFFFFFFu,
+                                                0xC000000000000000u, 0xC000000000000001u, 0xFFFFFFFFFFFFFFFFu})
+            operands.push_back(Extended::fromParts({significand, signAndExponent}));
+    }
+    const std::size_t nans = operands.size();
+    operands.push_back(Extended());
+    operands.push_back(Extended::fromParts({0x8000000000000000u, 0x3FFF}));
+    operands.push_back(-Extended::infinity());
+    for (std::size_t i = 0; i < nans; ++i) {
+        for (const Extended &other : operands) {
+            for (const bool division : {false, true}) {
+                EXPECT_EQ(sandrel::testing::x87::checkPair(operands[i], other, division), "");
+                EXPECT_EQ(sandrel::testing::x87::checkPair(other, operands[i], division), "");
+            }
+        }
+    }
+}
+
 // A few million cases in the suite; tests/calc/extended_soak runs as many as it is asked for.
 TEST(Extended, MatchesTheX87BitForBit)
 {

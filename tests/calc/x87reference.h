@@ -65,7 +65,8 @@ inline double hardwareReading(long double x)
     if (exponent > Double::kMaxExponent)
         return std::signbit(x) ? -HUGE_VAL : HUGE_VAL;
     if (exponent == Double::kMaxExponent) {
-        const std::uint64_t fraction = (fromHardware(x).significand() >> 11) & Double::kSignificandMask;
+        const std::uint64_t fraction =
+            (fromHardware(x).significand() >> kDoubleSignificandShift) & Double::kSignificandMask;
         const auto field = static_cast<std::uint64_t>(Double::kMaxExponent + Double::kExponentBias);
         return Double::fromBits((std::signbit(x) ? Double::kSignMask : 0) | (field << Double::kSignificandBits) |
                                 fraction);
@@ -105,6 +106,21 @@ inline int order(std::partial_ordering o)
     return o < 0 ? -1 : o > 0 ? 1 : o == 0 ? 0 : 2;
 }
 
+// a * b, or a / b, in software and in hardware; empty when the two agree in the result's bits and the signals.
+inline std::string checkPair(Extended a, Extended b, bool division)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ExtendedSignals software;
+    const Extended result = division ? Extended::divide(a, b, software) : Extended::multiply(a, b, software);
+    const long double ha = toHardware(a), hb = toHardware(b);
+    const long double hardware = division ? ha / hb : ha * hb;
+    const ExtendedSignals raised = hardwareSignals();
+    if (!result.identical(fromHardware(hardware)) || !same(software, raised))
+        return describe(a) + (division ? " / " : " * ") + describe(b) + ": software " + describe(result) + " " +
+               describe(software) + ", x87 " + describe(fromHardware(hardware)) + " " + describe(raised);
+    return {};
+}
+
 // One case of `operation`; empty when software and hardware agree.
 inline std::string checkCase(OperandGenerator &random, Operation operation)
 {
@@ -116,14 +132,7 @@ inline std::string checkCase(OperandGenerator &random, Operation operation)
         Extended a, b;
         const bool division = operation == Operation::Divide;
         random.operandPair(a, b, division);
-        const Extended result = division ? Extended::divide(a, b, software) : Extended::multiply(a, b, software);
-        const long double ha = toHardware(a), hb = toHardware(b);
-        const long double hardware = division ? ha / hb : ha * hb;
-        const ExtendedSignals raised = hardwareSignals();
-        if (!result.identical(fromHardware(hardware)) || !same(software, raised))
-            return describe(a) + (division ? " / " : " * ") + describe(b) + ": software " + describe(result) + " " +
-                   describe(software) + ", x87 " + describe(fromHardware(hardware)) + " " + describe(raised);
-        return {};
+        return checkPair(a, b, division);
     }
     case Operation::Compare: {
         Extended a, b;

@@ -76,7 +76,8 @@ private:
     void run(const std::function<void()> &operation);
     void selectMode(int mode);
 
-    TPowerCalculator m_calculator;
+    // The separators the window fixture puts in force.
+    TPowerCalculator m_calculator{Separators{'.', ','}};
     VisibleState m_state;
     std::array<bool, 2> m_allSelected{}; // the whole text of Edit1, Edit2 is selected
     // Where typing goes in Edit1, Edit2: a text the program writes puts it at the start.

@@ -1,7 +1,5 @@
 #include "testsupport.h"
 
-#include "separators.h"
-
 #include <QApplication>
 #include <QDialog>
 
@@ -47,8 +45,8 @@ ModalWindowCloser::~ModalWindowCloser()
 
 void WindowFixture::setUp()
 {
-    setCurrentSeparators({'.', ','});
-    PowerCalculator() = TPowerCalculator();
+    ui::Application::instance()->replaceSeparators({'.', ','});
+    PowerCalculator() = TPowerCalculator(ui::Application::instance()->separators());
     FormSandrel = new TFormSandrel;
     FormAcercaDe = new TFormAcercaDe(FormSandrel);
     ui::Application::instance()->setMainForm(FormSandrel);

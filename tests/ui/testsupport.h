@@ -89,8 +89,8 @@ public:
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         platform;                                                                                                      \
-        sandrel::ui::startModule();                                                                                    \
-        sandrel::ui::Application application(argv[0]);                                                                 \
+        const sandrel::Separators separators = sandrel::ui::startModule();                                             \
+        sandrel::ui::Application application(argv[0], separators);                                                     \
         sandrel::ui::setUpApplication();                                                                               \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \

@@ -24,9 +24,18 @@ TFormSandrel *FormSandrel = nullptr;
 
 namespace {
 
-sandrel::TPowerCalculator g_calculator;
-
 using sandrel::ui::runGuarded;
+
+// The calculator, made with the separators that the shell read at start. It follows each later change of
+// them for as long as the application object lives.
+sandrel::TPowerCalculator makeCalculator()
+{
+    sandrel::ui::Application *application = sandrel::ui::Application::instance();
+    Q_ASSERT_X(application != nullptr, "PowerCalculator", "the calculator is made before the application object");
+    QObject::connect(application, &sandrel::ui::Application::separatorsChanged, application,
+                     [](const sandrel::Separators &separators) { PowerCalculator().setSeparators(separators); });
+    return sandrel::TPowerCalculator(application->separators());
+}
 
 QString fromWindowsText(const std::string &text)
 {
@@ -48,7 +57,9 @@ void fitToText(QLabel *label)
 
 sandrel::TPowerCalculator &PowerCalculator()
 {
-    return g_calculator;
+    // Made at its first use, the main window's construction, once the shell holds the separators.
+    static sandrel::TPowerCalculator calculator = makeCalculator();
+    return calculator;
 }
 
 TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TFormSandrel>())
@@ -71,15 +82,15 @@ TFormSandrel::TFormSandrel(QWidget *parent) : QWidget(parent), m_ui(std::make_un
     // Attached after the description has been loaded, so that the checked state of RadioButton1
     // loaded from it runs no handler. The math-error report goes with the view: both are the window's.
     connectHandlers();
-    g_calculator.setView(this);
-    g_calculator.setMathErrorReport(
+    PowerCalculator().setView(this);
+    PowerCalculator().setMathErrorReport(
         [](const std::string &text) { sandrel::ui::showMathErrorReport(text, sandrel::ui::Application::fileName()); });
     runGuarded([this] { FormCreate(); });
 }
 
 TFormSandrel::~TFormSandrel()
 {
-    g_calculator.setView(nullptr);
+    PowerCalculator().setView(nullptr);
 }
 
 void TFormSandrel::showPictures()
@@ -229,35 +240,35 @@ void TFormSandrel::BSalirClick()
 
 void TFormSandrel::Edit1KeyPress(unsigned char key)
 {
-    g_calculator.FieldKey(sandrel::EntryField::First, key, toWindowsText(m_ui->Edit1->text()));
+    PowerCalculator().FieldKey(sandrel::EntryField::First, key, toWindowsText(m_ui->Edit1->text()));
 }
 
 void TFormSandrel::Edit2KeyPress(unsigned char key)
 {
-    g_calculator.FieldKey(sandrel::EntryField::Second, key, toWindowsText(m_ui->Edit2->text()));
+    PowerCalculator().FieldKey(sandrel::EntryField::Second, key, toWindowsText(m_ui->Edit2->text()));
 }
 
 void TFormSandrel::RadioButton1Click()
 {
     if (m_ui->RadioButton1->isChecked())
-        g_calculator.SelectMode(1);
+        PowerCalculator().SelectMode(1);
 }
 
 void TFormSandrel::RadioButton2Click()
 {
     if (m_ui->RadioButton2->isChecked())
-        g_calculator.SelectMode(2);
+        PowerCalculator().SelectMode(2);
 }
 
 void TFormSandrel::RadioButton3Click()
 {
     if (m_ui->RadioButton3->isChecked())
-        g_calculator.SelectMode(3);
+        PowerCalculator().SelectMode(3);
 }
 
 void TFormSandrel::BNuevosDatosClick()
 {
-    g_calculator.NewData();
+    PowerCalculator().NewData();
 }
 
 void TFormSandrel::Image1Click()

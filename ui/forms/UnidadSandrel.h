@@ -88,5 +88,6 @@ private:
 // The main window, set once at start.
 extern TFormSandrel *FormSandrel;
 
-// The program's one calculator. It lives from the program's start to its end and is never reset.
+// The program's one calculator. It lives from the main window's first construction to the program's end and is
+// never reset; it writes its texts with the separators the application object holds.
 sandrel::TPowerCalculator &PowerCalculator();

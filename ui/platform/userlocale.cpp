@@ -1,7 +1,5 @@
 #include "userlocale.h"
 
-#include "cp1252.h"
-
 #include <cstdlib>
 #include <cwchar>
 
@@ -27,7 +25,7 @@ RegionalSymbol readSymbol(locale_t locale, nl_item item)
     const char *text = nl_langinfo_l(item, locale);
     if (text == nullptr)
         return symbol;
-    if (std::optional<std::string> converted = windowsTextFromLocale(text, locale)) {
+    if (std::optional<std::u32string> converted = codePointsFromLocale(text, locale)) {
         symbol.readable = true;
         symbol.text = std::move(*converted);
     }
@@ -49,22 +47,19 @@ private:
 
 } // namespace
 
-std::optional<std::string> windowsTextFromLocale(std::string_view symbol, locale_t locale)
+std::optional<std::u32string> codePointsFromLocale(std::string_view symbol, locale_t locale)
 {
     // The C library's own decoder of the locale's character set, which rejects what is not valid in it
     // (overlong forms, surrogates, cut sequences); wchar_t holds the code point (ISO 10646).
     const ThreadLocale threadLocale(locale);
-    std::string text;
+    std::u32string text;
     std::mbstate_t state{};
     while (!symbol.empty()) {
         wchar_t character = 0;
         const std::size_t length = std::mbrtowc(&character, symbol.data(), symbol.size(), &state);
         if (length == 0 || length > symbol.size()) // a NUL, or (size_t)-1 / -2: malformed or cut short
             return std::nullopt;
-        const int code = unicodeToCp1252(static_cast<char32_t>(character));
-        if (code < 0)
-            return std::nullopt;
-        text += static_cast<char>(code);
+        text += static_cast<char32_t>(character);
         symbol.remove_prefix(length);
     }
     return text;

@@ -15,8 +15,9 @@ namespace sandrel::ui {
 // LC_NUMERIC, then LANG. A locale that does not exist gives two unreadable symbols.
 RegionalSymbols userLocaleSymbols();
 
-// A symbol in the character set of `locale`, converted to Windows-1252; nothing when it is not valid
-// in that character set (a malformed UTF-8 sequence) or has a character without a Windows-1252 byte.
-std::optional<std::string> windowsTextFromLocale(std::string_view symbol, locale_t locale);
+// The characters of a symbol in the character set of `locale`, as Unicode code points; nothing when it is
+// not valid in that character set (a malformed UTF-8 sequence). Which of them the separators can hold is
+// the core's rule (separatorsFrom).
+std::optional<std::u32string> codePointsFromLocale(std::string_view symbol, locale_t locale);
 
 } // namespace sandrel::ui

@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "errordisplay.h"
-#include "userlocale.h"
+#include "startup.h"
 
 #include <QCloseEvent>
 
@@ -38,7 +38,8 @@ QString executableFileName(const QString &executablePath)
     return executablePath.mid(executablePath.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-Application::Application(const char *programName) : QApplication(g_argc, programArguments(programName))
+Application::Application(const char *programName, const Separators &separators)
+    : QApplication(g_argc, programArguments(programName)), m_separators(separators)
 {
     m_title = applicationTitleFromPath(applicationFilePath());
     // The name the desktop matches the windows with (the class of their WM_CLASS, the desktop entry's
@@ -116,8 +117,14 @@ bool Application::event(QEvent *event)
 {
     // What the desktop sends when the user's regional settings change.
     if (event->type() == QEvent::LocaleChange)
-        runGuarded([] { LoadSeparators(userLocaleSymbols()); });
+        runGuarded([this] { replaceSeparators(LoadSeparators()); });
     return QApplication::event(event);
+}
+
+void Application::replaceSeparators(const Separators &separators)
+{
+    m_separators = separators;
+    emit separatorsChanged(m_separators);
 }
 
 void runGuarded(const std::function<void()> &handler)

@@ -1,7 +1,9 @@
 // The application object: the error guard around every event dispatch, the program's windows and
 // their order of destruction, the title and the file name under which the boxes name the program, and
-// the reloading of the separators on a locale change.
+// the one copy of the separators, reloaded on a locale change.
 #pragma once
+
+#include "separators.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -27,7 +29,8 @@ class Application : public QApplication
 
 public:
     // Built from the program's name alone: the command line, Qt's own options included, is ignored.
-    explicit Application(const char *programName);
+    // `separators` are the ones the module start read.
+    Application(const char *programName, const Separators &separators);
     ~Application() override;
 
     static Application *instance();
@@ -60,6 +63,15 @@ public:
     // Hands an error caught at a handler's boundary to the guard of the dispatch that runs it.
     void holdError(std::exception_ptr error);
 
+    // The separators in force: the program's one copy, read at start and replaced on each change of the
+    // user's regional settings.
+    const Separators &separators() const { return m_separators; }
+    // Puts new separators in force and hands them to everything that writes numbers.
+    void replaceSeparators(const Separators &separators);
+
+signals:
+    void separatorsChanged(const sandrel::Separators &separators);
+
 protected:
     bool event(QEvent *event) override;
 
@@ -67,6 +79,7 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_forms;
     QPointer<QWidget> m_mainForm;
     QString m_title;
+    Separators m_separators;
     int m_dispatchDepth = 0;
     std::exception_ptr m_heldError;
     int m_heldErrorDepth = 0;

@@ -18,11 +18,17 @@ static void initialisePictureResources()
 
 namespace sandrel::ui {
 
-void startModule()
+Separators LoadSeparators()
+{
+    return separatorsFrom(userLocaleSymbols());
+}
+
+Separators startModule()
 {
     establishFloatingPointSettings();
-    LoadSeparators(userLocaleSymbols());
+    const Separators separators = LoadSeparators();
     holdTerminationSignals();
+    return separators;
 }
 
 void setUpApplication()
