@@ -126,20 +126,35 @@ describe('small views', () => {
     });
   }
 
-  it("at the window's own size the window is unchanged to the pixel", async () => {
+  // The window's own size is the window with the desktop's margin around it: a view that large shows the
+  // page as any larger one does, to the pixel, with the window at the margin; one pixel less either way
+  // and the window is scaled to fit.
+  it("at the window's own size, its margin included, the window is unchanged to the pixel; a pixel less scales it", async () => {
     const large = await session.open({ viewport: { width: 900, height: 900 } });
-    const size = await large.evaluate(() => {
+    const own = await large.evaluate(() => {
       const frame = document.getElementById('TFormSandrel').closest('.window') ?? document.getElementById('TFormSandrel');
-      return { width: frame.offsetWidth, height: frame.offsetHeight };
+      const style = getComputedStyle(document.getElementById('Desktop'));
+      const margin = { left: parseFloat(style.paddingLeft), top: parseFloat(style.paddingTop) };
+      return { margin, width: frame.offsetWidth + margin.left + parseFloat(style.paddingRight),
+        height: frame.offsetHeight + margin.top + parseFloat(style.paddingBottom) };
     });
     const reference = await large.elementScreenshot('#TFormSandrel');
     await large.close();
-    const fitted = await session.open({ viewport: size });
+    const fitted = await session.open({ viewport: { width: own.width, height: own.height } });
     const shown = await measure(fitted, []);
+    assert.deepEqual(shown.view, { width: own.width, height: own.height });
     assert.equal(shown.scale, 1);
-    assert.ok(inside(shown.window, shown.view), `the window ${JSON.stringify(shown.window)} in ${JSON.stringify(shown.view)}`);
+    assert.deepEqual([shown.window.left, shown.window.top], [own.margin.left, own.margin.top]);
+    assert.deepEqual(shown.scrolled, { x: false, y: false });
     assert.ok(Buffer.compare(Buffer.from(await fitted.elementScreenshot('#TFormSandrel')), Buffer.from(reference)) === 0,
       'the window looks different');
     await fitted.close();
+    for (const view of [{ width: own.width - 1, height: own.height }, { width: own.width, height: own.height - 1 }]) {
+      const smaller = await session.open({ viewport: view });
+      const scaled = await measure(smaller, []);
+      assert.ok(scaled.scale < 1, `at ${view.width}x${view.height} a scale of ${scaled.scale}`);
+      assert.ok(inside(scaled.window, scaled.view), `the window ${JSON.stringify(scaled.window)} in ${JSON.stringify(scaled.view)}`);
+      await smaller.close();
+    }
   });
 });
