@@ -3,7 +3,9 @@
 // piece and stays whole in the view.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSession, windowState, focused, openBox, uiLayout } from './harness.mjs';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { useSession, windowState, focused, openBox, uiLayout, root, nextFrames } from './harness.mjs';
 
 const session = useSession();
 const TOUCH = { touch: true };
@@ -138,16 +140,36 @@ describe('small views', () => {
       return { margin, width: frame.offsetWidth + margin.left + parseFloat(style.paddingRight),
         height: frame.offsetHeight + margin.top + parseFloat(style.paddingBottom) };
     });
-    const reference = await large.elementScreenshot('#TFormSandrel');
     await large.close();
+    // The reference: a view larger by an even number of pixels, where the centred window lies on whole
+    // pixels too. The field's blinking text cursor is hidden in both pictures. WebKitWebDriver's picture of
+    // an element in a view taller than the one it was asked for first is black at its top by the difference:
+    // there the larger view is only wider. WebKitGTK draws a checked mode button's dot a little differently
+    // at another place in the view (a few pixels of its edge): there the controls' boxes are compared instead.
+    const hideCaret = (page) => page.evaluate(() => document.getElementById('Edit1').style.setProperty('caret-color', 'transparent'));
+    const larger = await session.open({ viewport: { width: own.width + 200, height: own.height + (session.engine === 'webkit' ? 0 : 200) } });
+    await hideCaret(larger);
+    await nextFrames(larger);
+    const reference = await larger.elementScreenshot('#TFormSandrel');
+    const referenceBoxes = (await measure(larger, names)).boxes;
+    await larger.close();
     const fitted = await session.open({ viewport: { width: own.width, height: own.height } });
-    const shown = await measure(fitted, []);
+    await hideCaret(fitted);
+    await nextFrames(fitted);
+    const shown = await measure(fitted, names);
     assert.deepEqual(shown.view, { width: own.width, height: own.height });
+    assert.deepEqual(shown.boxes, referenceBoxes);
     assert.equal(shown.scale, 1);
     assert.deepEqual([shown.window.left, shown.window.top], [own.margin.left, own.margin.top]);
     assert.deepEqual(shown.scrolled, { x: false, y: false });
-    assert.ok(Buffer.compare(Buffer.from(await fitted.elementScreenshot('#TFormSandrel')), Buffer.from(reference)) === 0,
-      'the window looks different');
+    const picture = Buffer.from(await fitted.elementScreenshot('#TFormSandrel'));
+    if (session.engine !== 'webkit' && Buffer.compare(picture, Buffer.from(reference)) !== 0) {
+      const shots = path.join(root, 'build-web/screenshots');
+      mkdirSync(shots, { recursive: true });
+      writeFileSync(path.join(shots, `own-size-${session.engine}-larger.png`), Buffer.from(reference));
+      writeFileSync(path.join(shots, `own-size-${session.engine}-own.png`), picture);
+      assert.fail(`the window looks different (both pictures in ${shots})`);
+    }
     await fitted.close();
     for (const view of [{ width: own.width - 1, height: own.height }, { width: own.width, height: own.height - 1 }]) {
       const smaller = await session.open({ viewport: view });
