@@ -5,7 +5,7 @@ import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { useSession, windowState, focused, openBox, uiLayout, root, nextFrames } from './harness.mjs';
+import { useSession, windowState, focused, openBox, uiLayout, root, nextFrames, pictureDifferences } from './harness.mjs';
 
 const session = useSession();
 const TOUCH = { touch: true };
@@ -141,13 +141,13 @@ describe('small views', () => {
         height: frame.offsetHeight + margin.top + parseFloat(style.paddingBottom) };
     });
     await large.close();
-    // The reference: a view larger by an even number of pixels, where the centred window lies on whole
-    // pixels too. The field's blinking text cursor is hidden in both pictures. WebKitWebDriver's picture of
-    // an element in a view taller than the one it was asked for first is black at its top by the difference:
-    // there the larger view is only wider. WebKitGTK draws a checked mode button's dot a little differently
-    // at another place in the view (a few pixels of its edge): there the controls' boxes are compared instead.
+    // The reference: a taller view, where the window stands at the same place, since an engine's drawing
+    // of gradients and round edges depends on the place in the view. The field's blinking text cursor is
+    // hidden in both pictures, and a level or two of a gradient's dithering is let pass. WebKitWebDriver's picture of an element in a view taller than the one it
+    // was asked for first is black at its top by the difference: there the larger view is wider, the
+    // window moves, and the controls' boxes are compared, not the pictures.
     const hideCaret = (page) => page.evaluate(() => document.getElementById('Edit1').style.setProperty('caret-color', 'transparent'));
-    const larger = await session.open({ viewport: { width: own.width + 200, height: own.height + (session.engine === 'webkit' ? 0 : 200) } });
+    const larger = await session.open({ viewport: session.engine === 'webkit' ? { width: own.width + 200, height: own.height } : { width: own.width, height: own.height + 200 } });
     await hideCaret(larger);
     await nextFrames(larger);
     const reference = await larger.elementScreenshot('#TFormSandrel');
@@ -163,12 +163,13 @@ describe('small views', () => {
     assert.deepEqual([shown.window.left, shown.window.top], [own.margin.left, own.margin.top]);
     assert.deepEqual(shown.scrolled, { x: false, y: false });
     const picture = Buffer.from(await fitted.elementScreenshot('#TFormSandrel'));
-    if (session.engine !== 'webkit' && Buffer.compare(picture, Buffer.from(reference)) !== 0) {
+    const differences = session.engine === 'webkit' ? [] : pictureDifferences(reference, picture, 2);
+    if (differences.length > 0) {
       const shots = path.join(root, 'build-web/screenshots');
       mkdirSync(shots, { recursive: true });
       writeFileSync(path.join(shots, `own-size-${session.engine}-larger.png`), Buffer.from(reference));
       writeFileSync(path.join(shots, `own-size-${session.engine}-own.png`), picture);
-      assert.fail(`the window looks different (both pictures in ${shots})`);
+      assert.fail(`the window looks different at ${differences.join(' ')} (both pictures in ${shots})`);
     }
     await fitted.close();
     for (const view of [{ width: own.width - 1, height: own.height }, { width: own.width, height: own.height - 1 }]) {
