@@ -8,6 +8,7 @@
 // adapter in engines/: the scenarios speak only to the page object below.
 import { spawn, execFileSync } from 'node:child_process';
 import { createInterface } from 'node:readline';
+import { inflateSync } from 'node:zlib';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -26,6 +27,7 @@ if (!(engine in ADAPTERS)) throw new Error(`SANDREL_WEB_ENGINE: no engine ${engi
 
 // For the start-up benchmark, which measures Chromium alone.
 export const launch = (options) => chromium.launchChromium(options);
+export const { chromiumPath, CHROMIUM_FLAGS } = chromium;
 
 export async function startServer(folder = site) {
   const server = spawn('/usr/bin/python3', [path.join(root, 'web/serve.py'), folder, '0'], {
@@ -348,4 +350,70 @@ export async function accept(page) {
   const focusedAccept = await page.evaluate(() => document.activeElement?.classList.contains('accept'));
   if (!focusedAccept) throw new Error('the open box does not have its button focused');
   await page.keyboard.press('Enter');
+  await nextFrames(page);
+}
+
+// Returns once the page has drawn two more frames and run the tasks they queued: what the page does
+// a frame after a box has closed (the calls it held back, the next box) has been done by then.
+export async function nextFrames(page) {
+  await page.evaluate(
+    () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)))),
+  );
+}
+
+// The pixels of a PNG picture as the engines' drivers write them (8 bits a channel, RGB or RGBA, not
+// interlaced): { width, height, channels, pixels }.
+export function decodePng(buffer) {
+  const data = Buffer.from(buffer);
+  let offset = 8;
+  let header = null;
+  const chunks = [];
+  while (offset < data.length) {
+    const length = data.readUInt32BE(offset);
+    const type = data.toString('latin1', offset + 4, offset + 8);
+    const body = data.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12] };
+    if (type === 'IDAT') chunks.push(body);
+    offset += 12 + length;
+  }
+  if (!header || header.depth !== 8 || ![2, 6].includes(header.colour) || header.interlace !== 0) throw new Error('a PNG picture of a kind not read here');
+  const channels = header.colour === 6 ? 4 : 3;
+  const stride = header.width * channels;
+  const raw = inflateSync(Buffer.concat(chunks));
+  const pixels = Buffer.alloc(stride * header.height);
+  for (let y = 0; y < header.height; y += 1) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; x += 1) {
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - corner;
+        const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        predicted = a <= b && a <= c ? left : b <= c ? up : corner;
+      }
+      pixels[y * stride + x] = (line[x] + predicted) & 255;
+    }
+  }
+  return { width: header.width, height: header.height, channels, pixels };
+}
+
+// Where two pictures differ by more than `levels` in a channel: their sizes, or the first such pixels.
+// A level or two is the engines' dithering of gradients, which is not the same in every frame.
+export function pictureDifferences(first, second, levels) {
+  const [a, b] = [decodePng(first), decodePng(second)];
+  if (a.width !== b.width || a.height !== b.height) return [`${a.width}x${a.height} against ${b.width}x${b.height}`];
+  const found = [];
+  for (let index = 0; index < a.pixels.length && found.length < 10; index += 1) {
+    if (index % a.channels < 3 && Math.abs(a.pixels[index] - b.pixels[index]) > levels) {
+      const pixel = Math.floor(index / a.channels);
+      found.push(`(${pixel % a.width}, ${Math.floor(pixel / a.width)})`);
+    }
+  }
+  return found;
 }

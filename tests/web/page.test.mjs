@@ -337,7 +337,7 @@ describe('offline', () => {
     // The sources copied and one script changed: it marks the page that runs it. Built by the site's own
     // builder from the same core.
     for (const folder of ['web', 'tools', 'resources']) cpSync(path.join(root, folder), path.join(work, 'source', folder), { recursive: true });
-    appendFileSync(path.join(work, 'source/web/page/main.js'), "\ndocument.documentElement.dataset.rebuilt = 'true';\n");
+    appendFileSync(path.join(work, 'source/web/page/app.js'), "\ndocument.documentElement.dataset.rebuilt = 'true';\n");
     const core = process.env.SANDREL_CORE ?? path.join(path.dirname(site), 'wasm');
     execFileSync('/usr/bin/python3', [path.join(work, 'source/web/build_site.py'), path.join(work, 'source'), core, path.join(work, 'second')], { stdio: 'ignore' });
     const served = path.join(work, 'served');
@@ -346,11 +346,14 @@ describe('offline', () => {
     const page = await session.open({ url: server.url });
     const rebuilt = () => page.evaluate(() => document.documentElement.dataset.rebuilt ?? null);
     const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort());
+    const version = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
     try {
       await page.waitFor(() => navigator.serviceWorker.controller !== null
         || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
       await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
       const firstCaches = await cacheNames();
+      const firstVersion = await version();
+      assert.ok(firstCaches.includes(`sandrel-${firstVersion}`), `no cache of version ${firstVersion} in ${firstCaches}`);
       assert.equal(await rebuilt(), null);
       rmSync(served, { recursive: true });
       cpSync(path.join(work, 'second'), served, { recursive: true });
@@ -374,6 +377,9 @@ describe('offline', () => {
       const secondCaches = await cacheNames();
       assert.notDeepEqual(secondCaches, firstCaches, `the worker's caches are still ${firstCaches}`);
       assert.equal(await rebuilt(), 'true', 'the page still runs the first site\'s script');
+      const secondVersion = await version();
+      assert.notEqual(secondVersion, firstVersion, 'the rebuilt site shows the first one\'s version mark');
+      assert.ok(secondCaches.includes(`sandrel-${secondVersion}`), `no cache of version ${secondVersion} in ${secondCaches}`);
       await confirm(page, '10');
       await confirm(page, '2');
       assert.equal((await windowState(page)).result, '20.00 W');
@@ -381,6 +387,55 @@ describe('offline', () => {
       await page.close();
       await server.stop();
       rmSync(work, { recursive: true, force: true });
+    }
+  });
+
+  // The worker installed from one version meets a later one published in place: its digest changed in
+  // the page and the worker, and one module changed. Each visit may find the new worker; the one after
+  // it has taken over shows the new version, with its module, within a few visits.
+  it('a version published after the worker was installed reaches the student within a few visits', async () => {
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'sandrel-site-'));
+    cpSync(site, folder, { recursive: true });
+    const server = await startServer(folder);
+    const page = await session.open({ url: server.url });
+    const shown = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
+    try {
+      await page.waitFor(() => navigator.serviceWorker.controller !== null
+        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+      const old = await shown();
+      const fresh = [...old].reverse().join('');
+      for (const name of ['index.html', 'sw.js']) {
+        const file = path.join(folder, name);
+        writeFileSync(file, readFileSync(file, 'utf8').replaceAll(old, fresh));
+      }
+      appendFileSync(path.join(folder, 'hints.js'), '\n// published later\n');
+      let visits = 0;
+      while ((await shown()) !== fresh) {
+        assert.ok(visits < 8, `still version ${await shown()} after ${visits} visits`);
+        visits += 1;
+        await page.reload();
+        await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+        // The worker the visit found has settled (installed and active, or none was new).
+        await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          const worker = registration?.installing ?? registration?.waiting;
+          if (worker) {
+            await new Promise((resolve) => {
+              const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve();
+              worker.addEventListener('statechange', settled);
+              settled();
+            });
+          }
+        });
+      }
+      const hints = await page.evaluate(() => fetch('hints.js').then((response) => response.text()));
+      assert.ok(hints.includes('// published later'), 'the changed module of the new version');
+      assert.ok((await page.evaluate(async () => caches.keys())).includes(`sandrel-${fresh}`), 'the new version\'s cache');
+    } finally {
+      await page.close();
+      await server.stop();
+      rmSync(folder, { recursive: true, force: true });
     }
   });
 });

@@ -3,7 +3,9 @@
 // piece and stays whole in the view.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSession, windowState, focused, openBox, uiLayout } from './harness.mjs';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { useSession, windowState, focused, openBox, uiLayout, root, nextFrames, pictureDifferences } from './harness.mjs';
 
 const session = useSession();
 const TOUCH = { touch: true };
@@ -126,20 +128,56 @@ describe('small views', () => {
     });
   }
 
-  it("at the window's own size the window is unchanged to the pixel", async () => {
+  // The window's own size is the window with the desktop's margin around it: a view that large shows the
+  // page as any larger one does, to the pixel, with the window at the margin; one pixel less either way
+  // and the window is scaled to fit.
+  it("at the window's own size, its margin included, the window is unchanged to the pixel; a pixel less scales it", async () => {
     const large = await session.open({ viewport: { width: 900, height: 900 } });
-    const size = await large.evaluate(() => {
+    const own = await large.evaluate(() => {
       const frame = document.getElementById('TFormSandrel').closest('.window') ?? document.getElementById('TFormSandrel');
-      return { width: frame.offsetWidth, height: frame.offsetHeight };
+      const style = getComputedStyle(document.getElementById('Desktop'));
+      const margin = { left: parseFloat(style.paddingLeft), top: parseFloat(style.paddingTop) };
+      return { margin, width: frame.offsetWidth + margin.left + parseFloat(style.paddingRight),
+        height: frame.offsetHeight + margin.top + parseFloat(style.paddingBottom) };
     });
-    const reference = await large.elementScreenshot('#TFormSandrel');
     await large.close();
-    const fitted = await session.open({ viewport: size });
-    const shown = await measure(fitted, []);
+    // The reference: a taller view, where the window stands at the same place, since an engine's drawing
+    // of gradients and round edges depends on the place in the view. The field's blinking text cursor is
+    // hidden in both pictures, and a level or two of a gradient's dithering is let pass. WebKitWebDriver's picture of an element in a view taller than the one it
+    // was asked for first is black at its top by the difference: there the larger view is wider, the
+    // window moves, and the controls' boxes are compared, not the pictures.
+    const hideCaret = (page) => page.evaluate(() => document.getElementById('Edit1').style.setProperty('caret-color', 'transparent'));
+    const larger = await session.open({ viewport: session.engine === 'webkit' ? { width: own.width + 200, height: own.height } : { width: own.width, height: own.height + 200 } });
+    await hideCaret(larger);
+    await nextFrames(larger);
+    const reference = await larger.elementScreenshot('#TFormSandrel');
+    const referenceBoxes = (await measure(larger, names)).boxes;
+    await larger.close();
+    const fitted = await session.open({ viewport: { width: own.width, height: own.height } });
+    await hideCaret(fitted);
+    await nextFrames(fitted);
+    const shown = await measure(fitted, names);
+    assert.deepEqual(shown.view, { width: own.width, height: own.height });
+    assert.deepEqual(shown.boxes, referenceBoxes);
     assert.equal(shown.scale, 1);
-    assert.ok(inside(shown.window, shown.view), `the window ${JSON.stringify(shown.window)} in ${JSON.stringify(shown.view)}`);
-    assert.ok(Buffer.compare(Buffer.from(await fitted.elementScreenshot('#TFormSandrel')), Buffer.from(reference)) === 0,
-      'the window looks different');
+    assert.deepEqual([shown.window.left, shown.window.top], [own.margin.left, own.margin.top]);
+    assert.deepEqual(shown.scrolled, { x: false, y: false });
+    const picture = Buffer.from(await fitted.elementScreenshot('#TFormSandrel'));
+    const differences = session.engine === 'webkit' ? [] : pictureDifferences(reference, picture, 2);
+    if (differences.length > 0) {
+      const shots = path.join(root, 'build-web/screenshots');
+      mkdirSync(shots, { recursive: true });
+      writeFileSync(path.join(shots, `own-size-${session.engine}-larger.png`), Buffer.from(reference));
+      writeFileSync(path.join(shots, `own-size-${session.engine}-own.png`), picture);
+      assert.fail(`the window looks different at ${differences.join(' ')} (both pictures in ${shots})`);
+    }
     await fitted.close();
+    for (const view of [{ width: own.width - 1, height: own.height }, { width: own.width, height: own.height - 1 }]) {
+      const smaller = await session.open({ viewport: view });
+      const scaled = await measure(smaller, []);
+      assert.ok(scaled.scale < 1, `at ${view.width}x${view.height} a scale of ${scaled.scale}`);
+      assert.ok(inside(scaled.window, scaled.view), `the window ${JSON.stringify(scaled.window)} in ${JSON.stringify(scaled.view)}`);
+      await smaller.close();
+    }
   });
 });

@@ -8,7 +8,7 @@ import { callCore, whenCoreWaits, startCore } from './core.js';
 import { endProgram } from './ended.js';
 import { fitToView } from './fit.js';
 import { setUpHints } from './hints.js';
-import { setUpKeys, holdKeys, replayHeldKeys } from './keys.js';
+import { setUpKeys, holdKeys, replayHeldKeys, focusAskedDuring, focusByCode } from './keys.js';
 import { perform } from './order.js';
 import { readSeparators, followLanguage } from './separators.js';
 import { view, watchingRejections } from './view.js';
@@ -25,7 +25,12 @@ function connectHandlers() {
   for (const radio of windowElement.querySelectorAll('input[type="radio"]')) {
     // Fires only when the button becomes checked: a click on the checked one does nothing.
     radio.addEventListener('change', () => {
-      if (radio.checked) callCore((core) => core.selectMode(Number(radio.value)));
+      if (!radio.checked) return;
+      const target = focusAskedDuring(() => callCore((core) => core.selectMode(Number(radio.value))));
+      // A click or tap on the button's label ends, in WebKit, with the label focusing its button, after
+      // this handler: the focus the core asked for is given again at once, within the same activation.
+      // Keys (arrows, Space) focus nothing afterwards, so for them this changes nothing.
+      if (target && target !== radio) keepFocusOn(radio, target);
     });
   }
   $('BNuevosDatos').addEventListener('click', () => callCore((core) => core.newData()));
@@ -35,6 +40,12 @@ function connectHandlers() {
   const mark = $('LabelAcercaDe');
   $('Image1').addEventListener('pointermove', () => mark.classList.add('lit'));
   $('Shape2').addEventListener('pointermove', () => mark.classList.remove('lit'));
+}
+
+function keepFocusOn(radio, target) {
+  const giveBack = () => focusByCode(target);
+  radio.addEventListener('focus', giveBack, { once: true });
+  setTimeout(() => radio.removeEventListener('focus', giveBack), 0);
 }
 
 async function start() {

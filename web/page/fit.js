@@ -1,6 +1,7 @@
 // A view narrower or lower than the window (a phone, a tablet, a small browser window) shows the
 // whole window scaled down as one piece: one transform on the window, so that no control moves
-// against another. At the window's own size, or larger, nothing is changed.
+// against another. The window's own size counts the desktop's margin around it: in a view that
+// holds the window and its margin, or a larger one, nothing is changed.
 const desktop = document.getElementById('Desktop');
 const windowElement = desktop.querySelector('.window');
 

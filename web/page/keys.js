@@ -47,10 +47,23 @@ export function replayHeldKeys() {
   }
 }
 
+// The control the core last moved the focus to, while asked is watching.
+let asked = null;
+
 // The focus moved by the core: a field so entered selects its whole text.
 export function focusByCode(control) {
+  asked = control;
   control.focus();
   if (control instanceof HTMLInputElement) control.select();
+}
+
+// Runs fn and returns the control the core moved the focus to while it ran, or null.
+export function focusAskedDuring(fn) {
+  asked = null;
+  fn();
+  const control = asked;
+  asked = null;
+  return control;
 }
 
 // The focused control and its text selection, to be given back after a box.

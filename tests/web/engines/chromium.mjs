@@ -4,7 +4,7 @@ import { accessSync, constants } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 
-function chromiumPath() {
+export function chromiumPath() {
   for (const folder of (process.env.PATH ?? '').split(':')) {
     const candidate = path.join(folder || '.', 'chromium');
     try {
