@@ -291,11 +291,14 @@ describe('offline', () => {
       || (navigator.serviceWorker.ready.then(() => location.reload()), false), 10000);
     await waitFor(page, () => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 10000);
     await context.setOffline(true);
-    await page.reload();
-    await waitFor(page, () => document.documentElement.dataset.ready === 'true', 10000);
-    await confirm(page, '10');
-    await confirm(page, '2');
-    assert.equal((await windowState(page)).result, '20.00 W');
+    // The page's own address, and the same with a query, as a link from elsewhere may carry.
+    for (const address of [server.url, `${server.url}?from=link`]) {
+      await page.goto(address);
+      await waitFor(page, () => document.documentElement.dataset.ready === 'true', 10000);
+      await confirm(page, '10');
+      await confirm(page, '2');
+      assert.equal((await windowState(page)).result, '20.00 W', address);
+    }
     await context.close();
   });
 
