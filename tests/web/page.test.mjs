@@ -319,11 +319,14 @@ describe('offline', () => {
         || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
       await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
       await server.stop();
-      await page.reload();
-      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
-      await confirm(page, '10');
-      await confirm(page, '2');
-      assert.equal((await windowState(page)).result, '20.00 W');
+      // The page's own address, and the same with a query, as a link from elsewhere may carry.
+      for (const address of [server.url, `${server.url}?from=link`]) {
+        await page.goto(address);
+        await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+        await confirm(page, '10');
+        await confirm(page, '2');
+        assert.equal((await windowState(page)).result, '20.00 W', address);
+      }
     } finally {
       await page.close();
       await server.stop();
