@@ -419,13 +419,16 @@ describe('offline', () => {
         visits += 1;
         await page.reload();
         await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
-        // The worker the visit found has settled (installed and active, or none was new).
+        // The browser has asked for the worker again, and what it found has settled (installed and
+        // active, or none was new): on a busy machine the visit's own check may still be under way. A
+        // worker left waiting counts as settled, so that one that never takes over fails at the count.
         await page.evaluate(async () => {
           const registration = await navigator.serviceWorker.getRegistration();
+          await registration?.update().catch(() => {});
           const worker = registration?.installing ?? registration?.waiting;
           if (worker) {
             await new Promise((resolve) => {
-              const settled = () => ['activated', 'redundant'].includes(worker.state) && resolve();
+              const settled = () => ['installed', 'activated', 'redundant'].includes(worker.state) && resolve();
               worker.addEventListener('statechange', settled);
               settled();
             });
