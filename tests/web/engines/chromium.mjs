@@ -3,6 +3,7 @@
 import { accessSync, constants } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
+import { pageDriver } from './pageapi.mjs';
 
 export function chromiumPath() {
   for (const folder of (process.env.PATH ?? '').split(':')) {
@@ -54,30 +55,11 @@ export async function launch() {
       });
       if (options.initScript) await context.addInitScript(options.initScript);
       const page = await context.newPage();
-      const problems = [];
-      page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-      page.on('console', (message) => {
-        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-      });
-      return {
-        native: { page, context },
-        problems: async () => problems,
-        goto: (url) => page.goto(url).then(() => undefined),
-        reload: () => page.reload().then(() => undefined),
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        mouseMove: (x, y) => page.mouse.move(x, y),
-        mouseDown: () => page.mouse.down(),
-        mouseUp: () => page.mouse.up(),
-        keyDown: (key) => page.keyboard.down(key),
-        keyUp: (key) => page.keyboard.up(key),
-        type: (text) => page.keyboard.type(text),
+      return pageDriver(page, context, {
         // What an on-screen keyboard does with a word it completes: text, with no key events.
         insertText: (text) => page.keyboard.insertText(text),
-        tap: (x, y) => page.touchscreen.tap(x, y),
-        screenshot: (file, clip) => page.screenshot({ path: file, clip, fullPage: !clip }),
         elementScreenshot: (selector) => page.locator(selector).screenshot(),
-        close: () => context.close(),
-      };
+      });
     },
   };
 }

@@ -3,6 +3,7 @@
 // browser for each language a file asks for, and a private browsing context for each page.
 import { accessSync, constants } from 'node:fs';
 import puppeteer from 'puppeteer-core';
+import { pageDriver } from './pageapi.mjs';
 
 const FIREFOX = '/usr/bin/firefox-esr';
 
@@ -36,29 +37,10 @@ export async function launch(options) {
       const { width, height } = pageOptions.viewport;
       await page.setViewport({ width, height, deviceScaleFactor: pageOptions.deviceScaleFactor ?? 1, hasTouch: Boolean(pageOptions.touch) });
       if (pageOptions.initScript) await page.evaluateOnNewDocument(pageOptions.initScript);
-      const problems = [];
-      page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-      page.on('console', (message) => {
-        if (message.type() === 'error') problems.push(`console: ${message.text()}`);
-      });
-      return {
-        native: { page, context },
-        problems: async () => problems,
-        goto: (url) => page.goto(url).then(() => undefined),
-        reload: () => page.reload().then(() => undefined),
-        evaluate: (fn, arg) => page.evaluate(fn, arg),
-        mouseMove: (x, y) => page.mouse.move(x, y),
-        mouseDown: () => page.mouse.down(),
-        mouseUp: () => page.mouse.up(),
-        keyDown: (key) => page.keyboard.down(key),
-        keyUp: (key) => page.keyboard.up(key),
-        type: (text) => page.keyboard.type(text),
+      return pageDriver(page, context, {
         insertText: null,
-        tap: (x, y) => page.touchscreen.tap(x, y),
-        screenshot: (file, clip) => page.screenshot({ path: file, clip, fullPage: !clip }),
         elementScreenshot: async (selector) => Buffer.from(await (await page.$(selector)).screenshot()),
-        close: () => context.close(),
-      };
+      });
     },
   };
 }
