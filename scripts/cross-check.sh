@@ -163,14 +163,16 @@ fi
 
 # The Debian package for the target, by Debian's cross-build route: the target's build dependencies through the
 # profile cross, and nocheck both as a profile and in DEB_BUILD_OPTIONS, since debhelper would otherwise try to run
-# the target's suites. lintian judges the result as scripts/package.sh does (scripts/lintian-check.sh).
+# the target's suites. Only the target's own package is built (the page's package is architecture-independent and is
+# built natively), so only that package's build dependencies are installed. lintian judges the result as
+# scripts/package.sh does (scripts/lintian-check.sh).
 if $package; then
-    apt_get -q --no-install-recommends -a "$arch" --build-profiles=cross,nocheck build-dep "$source_dir"
+    apt_get -q --no-install-recommends -a "$arch" --arch-only --build-profiles=cross,nocheck build-dep "$source_dir"
     out="$source_dir/build-deb-$arch"
     rm -rf "$out"
     mkdir -p "$out"
     git -C "$source_dir" archive --format=tar --prefix=sandrel/ HEAD | tar -C "$out" -xf -
-    (cd "$out/sandrel" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -a "$arch" -Pcross,nocheck) \
+    (cd "$out/sandrel" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -B -a "$arch" -Pcross,nocheck) \
         >"$out/build.log" 2>&1 || { tail -n 60 "$out/build.log"; exit 1; }
     changes=$(echo "$out"/sandrel_*_"$arch".changes)
     dpkg-deb --field "${changes%.changes}.deb" Package Version Architecture Depends
