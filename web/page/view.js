@@ -30,9 +30,12 @@ export const view = {
       const control = targets[target];
       if (control instanceof HTMLInputElement) {
         control.value = text;
-        // The desktop program's words for a rejected value, with the field's quantity.
+        // The desktop program's words for a rejected value, with the field's quantity. The label is
+        // looked up, not read from the field's live `labels` list: WebKitGTK 2.50's web process
+        // aborts when its collector later frees such a list that outlived its page.
         if (text === '' && watchedField !== null && control === targets[watchedField]) {
-          announce(`Valor no aceptado: ${control.labels[0]?.textContent ?? ''}`);
+          const label = document.querySelector(`label[for="${control.id}"]`);
+          announce(`Valor no aceptado: ${label?.textContent ?? ''}`);
         }
       } else {
         control.textContent = text;
