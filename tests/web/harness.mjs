@@ -70,6 +70,8 @@ export async function startHoldingServer(upstream, held) {
     request.pipe(forward);
   });
   await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
+  // A test that fails before stop() does not keep the file's process waiting.
+  proxy.unref();
   return {
     url: `http://127.0.0.1:${proxy.address().port}/`,
     release,

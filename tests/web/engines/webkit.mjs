@@ -85,9 +85,18 @@ export async function launch(options) {
   const port = await freePort();
   const env = { ...process.env, DISPLAY: name, LANG: glibcLocale(locale), LC_ALL: glibcLocale(locale) };
   if (process.env.SANDREL_LOCALES) env.LOCPATH = process.env.SANDREL_LOCALES;
-  const server = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  // The driver in a process group of its own, with the MiniBrowser it starts: ended as a group, so that
+  // a MiniBrowser whose web process has crashed, which the driver leaves running, ends too.
+  const server = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], { env, stdio: ['ignore', 'ignore', 'inherit'], detached: true });
   server.unref();
-  process.once('exit', () => server.kill());
+  const endDriver = () => {
+    try {
+      process.kill(-server.pid, 'SIGTERM');
+    } catch {
+      // Already ended.
+    }
+  };
+  process.once('exit', endDriver);
   const capabilities = new Capabilities({
     browserName: 'MiniBrowser',
     'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation', '--full-screen'] },
@@ -121,7 +130,7 @@ export async function launch(options) {
   return {
     close: async () => {
       await driver.quit().catch(() => {});
-      server.kill();
+      endDriver();
     },
     async newPage(pageOptions) {
       if (open) throw new Error('one page at a time in WebKitGTK');
