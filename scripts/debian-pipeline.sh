@@ -99,10 +99,17 @@ job_sbuild() {
     lintian_opts=(--lintian-opts=--display-info --lintian-opts=--display-experimental --lintian-opts=--pedantic
         --lintian-opts=--tag-display-limit=0 --lintian-opts=--fail-on=error,warning,info,pedantic,experimental)
     [ "$release" != 12 ] || lintian_opts+=(--lintian-opts=--suppress-tags=newer-standards-version)
+    # DEB_BUILD_OPTIONS reaches the build (sbuild passes it on). With nocheck in it (CI, where the suites run in
+    # parts of their own), the build profile nocheck leaves out the suites' build dependencies too; the build is
+    # otherwise whole: both binary packages, lintian and the autopkgtests. Without parallel=N in it, the build uses
+    # every processor of the machine, as a buildd does.
+    local options=${DEB_BUILD_OPTIONS:-} profile=()
+    [[ " $options " == *" parallel="* ]] || options="$options parallel=$(nproc)"
+    [[ " $options " != *" nocheck "* ]] || profile=(--profiles=nocheck)
     local status=0
     # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed.
-    (cd "$work" && sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" --arch-any --arch-all \
-        --no-source --build-dir="$work" --no-run-piuparts \
+    (cd "$work" && DEB_BUILD_OPTIONS=${options# } sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" \
+        --arch-any --arch-all "${profile[@]}" --no-source --build-dir="$work" --no-run-piuparts \
         --run-lintian "${lintian_opts[@]}" \
         --run-autopkgtest --autopkgtest-root-args= --autopkgtest-opts=-U \
         --autopkgtest-virt-server=unshare \
