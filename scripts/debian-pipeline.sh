@@ -6,7 +6,8 @@
 # JOBS, every one by default, in this order:
 #   sbuild-12 sbuild-13  sbuild in unshare mode on an mmdebstrap tarball (variant buildd) of Debian 12 / 13, from the
 #                        source package (scripts/package.sh --source-only): both binary packages (-A and -B, the full
-#                        build), the suites run in the build unless DEB_BUILD_OPTIONS holds nocheck, lintian inside
+#                        build), the suites run in the build unless DEB_BUILD_OPTIONS holds nocheck (then the
+#                        build profile nocheck too, as CI builds, whose own parts run the suites), lintian inside
 #                        that release's root at every level (it fails on any tag; Debian 12's lintian, which knows
 #                        Standards-Version 4.6.2 as the newest, has newer-standards-version suppressed), and the
 #                        autopkgtests through autopkgtest's unshare runner on the same tarball
@@ -22,7 +23,7 @@
 # blhc and piuparts take the packages and logs that the sbuild jobs left in build-debian-pipeline/ (run those first).
 #
 # Every output is in build-debian-pipeline/ (SANDREL_PIPELINE_DIR): a folder a job, with its log; a job's time and
-# verdict are printed at its end and gathered in times.txt. The tarballs are made once and kept in
+# verdict are printed at its end and gathered in times.txt. The tarballs are made once (again after a week) and kept in
 # /var/tmp/sandrel-debian-tools (SANDREL_TOOLS_CACHE), from this machine's Debian mirror (SANDREL_MIRROR and
 # SANDREL_SECURITY_MIRROR name others).
 set -euo pipefail
@@ -67,11 +68,12 @@ mirrors() {
     fi
 }
 
-# tarball SUITE VARIANT FILE: makes the root tarball once (mmdebstrap), with the suite, its updates and its security
-# suite, as a fresh installation has them.
+# tarball SUITE VARIANT FILE: makes the root tarball (mmdebstrap), with the suite, its updates and its security suite,
+# as a fresh installation has them; once, and again when it is more than a week old, so that the upgrade that sbuild
+# makes in it before each build stays small.
 tarball() {
     local suite=$1 variant=$2 file=$3
-    [ -f "$file" ] && return 0
+    [ -f "$file" ] && [ -z "$(find "$file" -mtime +7)" ] && return 0
     mirrors
     echo "Making $file (mmdebstrap --variant=$variant $suite)"
     mmdebstrap --variant="$variant" --skip=output/mknod "$suite" "$file.part.${file#*.tar}" \
