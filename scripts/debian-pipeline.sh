@@ -82,10 +82,17 @@ tarball() {
     mv "$file.part.${file#*.tar}" "$file"
 }
 
+# source_package: makes the source package once; two jobs that run at the same moment (CI runs Debian 12's and 13's
+# side by side) take turns, and the second finds it made.
 source_package() {
-    [ -f "$out/source/sandrel_$version.dsc" ] && return 0
-    rm -rf "$out/source"
-    bash "$root/scripts/package.sh" --source-only "$out/source" >/dev/null
+    local lock
+    exec {lock}>"$out/source.lock"
+    flock "$lock"
+    if [ ! -f "$out/source/sandrel_$version.dsc" ]; then
+        rm -rf "$out/source"
+        bash "$root/scripts/package.sh" --source-only "$out/source" >/dev/null
+    fi
+    exec {lock}>&-
 }
 
 job_sbuild() {
