@@ -107,7 +107,12 @@ job_sbuild() {
     # shellcheck disable=SC2054 # the commas are lintian's
     lintian_opts=(--lintian-opts=--display-info --lintian-opts=--display-experimental --lintian-opts=--pedantic
         --lintian-opts=--tag-display-limit=0 --lintian-opts=--fail-on=error,warning,info,pedantic,experimental)
-    [ "$release" != 12 ] || lintian_opts+=(--lintian-opts=--suppress-tags=newer-standards-version)
+    # The .changes of a build for Debian 12 or 13 names that release (sbuild's --dist), where debian/changelog names
+    # unstable, as a package bound for Debian does: distribution-and-changes-mismatch is about this build's upload
+    # file, not the package, and is suppressed.
+    local suppressed=distribution-and-changes-mismatch
+    [ "$release" != 12 ] || suppressed+=,newer-standards-version
+    lintian_opts+=(--lintian-opts=--suppress-tags="$suppressed")
     # DEB_BUILD_OPTIONS reaches the build (sbuild passes it on). With nocheck in it (CI, where the suites run in
     # parts of their own), the build profile nocheck leaves out the suites' build dependencies too; the build is
     # otherwise whole: both binary packages, lintian and the autopkgtests. Without parallel=N in it, the build uses
@@ -116,13 +121,15 @@ job_sbuild() {
     [[ " $options " == *" parallel="* ]] || options="$options parallel=$(nproc)"
     [[ " $options " != *" nocheck "* ]] || profile=(--profiles=nocheck)
     local status=0
-    # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed.
+    # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed. sbuild
+    # 0.85 runs autopkgtest with its options and nothing else when it has any (its --autopkgtest-virt-server is for
+    # its own autopkgtest chroot mode), so the runner and its options are autopkgtest's own, after "--".
+    local runner=(-U -- unshare --release "$suite" --arch "$arch" --tarball "$tar") autopkgtest_opts=() opt
+    for opt in "${runner[@]}"; do autopkgtest_opts+=(--autopkgtest-opt="$opt"); done
     (cd "$work" && DEB_BUILD_OPTIONS=${options# } sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" \
         --arch-any --arch-all "${profile[@]}" --no-source --build-dir="$work" --no-run-piuparts \
         --run-lintian "${lintian_opts[@]}" \
-        --run-autopkgtest --autopkgtest-root-args= --autopkgtest-opts=-U \
-        --autopkgtest-virt-server=unshare \
-        --autopkgtest-virt-server-opts="--release $suite --arch $arch -t $tar" \
+        --run-autopkgtest --autopkgtest-root-args= "${autopkgtest_opts[@]}" \
         "$out/source/sandrel_$version.dsc") >"$work/sbuild.log" 2>&1 || status=$?
     # sbuild's log, through the link it makes to its latest one.
     ln -sf "sandrel_${version}_$arch.build" "$work/build.log"
