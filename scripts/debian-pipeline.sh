@@ -180,7 +180,10 @@ job_piuparts() {
     done
     mirrors
     # Each package alone, then both together: installed, removed and purged in the clean root, which must end
-    # as it began. The security suite comes in too, as on an installed system.
+    # as it began. The security suite comes in too, as on an installed system. /var/cache/debconf/tmp.ci/ is
+    # debconf's own: apt's dpkg-preconfigure unpacks the config scripts of the packages it installs there (any
+    # package's, here the dependencies'), and Debian 13's debconf leaves the empty folder behind, which Debian 12's
+    # piuparts (1.1.7) does not know to leave out as it does debconf's other files.
     local deb status=0
     for deb in "${debs[@]}" ""; do
         local name=${deb:+$(basename "${deb%%_*}")}
@@ -189,7 +192,7 @@ job_piuparts() {
         echo "piuparts on Debian $release: ${name:-both packages}"
         piuparts --basetgz="$tar" --distribution="$suite" --mirror="$mirror main" \
             --extra-repo="deb $mirror $suite-updates main" --extra-repo="deb $security $suite-security main" \
-            --log-file="$work/piuparts${name:+-$name}.log" \
+            --ignore=/var/cache/debconf/tmp.ci/ --log-file="$work/piuparts${name:+-$name}.log" \
             "${set[@]}" >/dev/null 2>&1 || status=1
         tail -n 1 "$work/piuparts${name:+-$name}.log"
     done
