@@ -6,7 +6,8 @@
 # JOBS, every one by default, in this order:
 #   sbuild-12 sbuild-13  sbuild in unshare mode on an mmdebstrap tarball (variant buildd) of Debian 12 / 13, from the
 #                        source package (scripts/package.sh --source-only): both binary packages (-A and -B, the full
-#                        build), the suites run in the build unless DEB_BUILD_OPTIONS holds nocheck, lintian inside
+#                        build), the suites run in the build unless DEB_BUILD_OPTIONS holds nocheck (then the
+#                        build profile nocheck too, as CI builds, whose own parts run the suites), lintian inside
 #                        that release's root at every level (it fails on any tag; Debian 12's lintian, which knows
 #                        Standards-Version 4.6.2 as the newest, has newer-standards-version suppressed), and the
 #                        autopkgtests through autopkgtest's unshare runner on the same tarball
@@ -22,7 +23,7 @@
 # blhc and piuparts take the packages and logs that the sbuild jobs left in build-debian-pipeline/ (run those first).
 #
 # Every output is in build-debian-pipeline/ (SANDREL_PIPELINE_DIR): a folder a job, with its log; a job's time and
-# verdict are printed at its end and gathered in times.txt. The tarballs are made once and kept in
+# verdict are printed at its end and gathered in times.txt. The tarballs are made once (again after a week) and kept in
 # /var/tmp/sandrel-debian-tools (SANDREL_TOOLS_CACHE), from this machine's Debian mirror (SANDREL_MIRROR and
 # SANDREL_SECURITY_MIRROR name others).
 set -euo pipefail
@@ -67,11 +68,12 @@ mirrors() {
     fi
 }
 
-# tarball SUITE VARIANT FILE: makes the root tarball once (mmdebstrap), with the suite, its updates and its security
-# suite, as a fresh installation has them.
+# tarball SUITE VARIANT FILE: makes the root tarball (mmdebstrap), with the suite, its updates and its security suite,
+# as a fresh installation has them; once, and again when it is more than a week old, so that the upgrade that sbuild
+# makes in it before each build stays small.
 tarball() {
     local suite=$1 variant=$2 file=$3
-    [ -f "$file" ] && return 0
+    [ -f "$file" ] && [ -z "$(find "$file" -mtime +7)" ] && return 0
     mirrors
     echo "Making $file (mmdebstrap --variant=$variant $suite)"
     mmdebstrap --variant="$variant" --skip=output/mknod "$suite" "$file.part.${file#*.tar}" \
@@ -80,10 +82,17 @@ tarball() {
     mv "$file.part.${file#*.tar}" "$file"
 }
 
+# source_package: makes the source package once; two jobs that run at the same moment (CI runs Debian 12's and 13's
+# side by side) take turns, and the second finds it made.
 source_package() {
-    [ -f "$out/source/sandrel_$version.dsc" ] && return 0
-    rm -rf "$out/source"
-    bash "$root/scripts/package.sh" --source-only "$out/source" >/dev/null
+    local lock
+    exec {lock}>"$out/source.lock"
+    flock "$lock"
+    if [ ! -f "$out/source/sandrel_$version.dsc" ]; then
+        rm -rf "$out/source"
+        bash "$root/scripts/package.sh" --source-only "$out/source" >/dev/null
+    fi
+    exec {lock}>&-
 }
 
 job_sbuild() {
@@ -98,15 +107,29 @@ job_sbuild() {
     # shellcheck disable=SC2054 # the commas are lintian's
     lintian_opts=(--lintian-opts=--display-info --lintian-opts=--display-experimental --lintian-opts=--pedantic
         --lintian-opts=--tag-display-limit=0 --lintian-opts=--fail-on=error,warning,info,pedantic,experimental)
-    [ "$release" != 12 ] || lintian_opts+=(--lintian-opts=--suppress-tags=newer-standards-version)
+    # The .changes of a build for Debian 12 or 13 names that release (sbuild's --dist), where debian/changelog names
+    # unstable, as a package bound for Debian does: distribution-and-changes-mismatch is about this build's upload
+    # file, not the package, and is suppressed.
+    local suppressed=distribution-and-changes-mismatch
+    [ "$release" != 12 ] || suppressed+=,newer-standards-version
+    lintian_opts+=(--lintian-opts=--suppress-tags="$suppressed")
+    # DEB_BUILD_OPTIONS reaches the build (sbuild passes it on). With nocheck in it (CI, where the suites run in
+    # parts of their own), the build profile nocheck leaves out the suites' build dependencies too; the build is
+    # otherwise whole: both binary packages, lintian and the autopkgtests. Without parallel=N in it, the build uses
+    # every processor of the machine, as a buildd does.
+    local options=${DEB_BUILD_OPTIONS:-} profile=()
+    [[ " $options " == *" parallel="* ]] || options="$options parallel=$(nproc)"
+    [[ " $options " != *" nocheck "* ]] || profile=(--profiles=nocheck)
     local status=0
-    # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed.
-    (cd "$work" && sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" --arch-any --arch-all \
-        --no-source --build-dir="$work" --no-run-piuparts \
+    # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed. sbuild
+    # 0.85 runs autopkgtest with its options and nothing else when it has any (its --autopkgtest-virt-server is for
+    # its own autopkgtest chroot mode), so the runner and its options are autopkgtest's own, after "--".
+    local runner=(-U -- unshare --release "$suite" --arch "$arch" --tarball "$tar") autopkgtest_opts=() opt
+    for opt in "${runner[@]}"; do autopkgtest_opts+=(--autopkgtest-opt="$opt"); done
+    (cd "$work" && DEB_BUILD_OPTIONS=${options# } sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" \
+        --arch-any --arch-all "${profile[@]}" --no-source --build-dir="$work" --no-run-piuparts \
         --run-lintian "${lintian_opts[@]}" \
-        --run-autopkgtest --autopkgtest-root-args= --autopkgtest-opts=-U \
-        --autopkgtest-virt-server=unshare \
-        --autopkgtest-virt-server-opts="--release $suite --arch $arch -t $tar" \
+        --run-autopkgtest --autopkgtest-root-args= "${autopkgtest_opts[@]}" \
         "$out/source/sandrel_$version.dsc") >"$work/sbuild.log" 2>&1 || status=$?
     # sbuild's log, through the link it makes to its latest one.
     ln -sf "sandrel_${version}_$arch.build" "$work/build.log"
@@ -157,7 +180,10 @@ job_piuparts() {
     done
     mirrors
     # Each package alone, then both together: installed, removed and purged in the clean root, which must end
-    # as it began. The security suite comes in too, as on an installed system.
+    # as it began. The security suite comes in too, as on an installed system. /var/cache/debconf/tmp.ci/ is
+    # debconf's own: apt's dpkg-preconfigure unpacks the config scripts of the packages it installs there (any
+    # package's, here the dependencies'), and Debian 13's debconf leaves the empty folder behind, which Debian 12's
+    # piuparts (1.1.7) does not know to leave out as it does debconf's other files.
     local deb status=0
     for deb in "${debs[@]}" ""; do
         local name=${deb:+$(basename "${deb%%_*}")}
@@ -166,7 +192,7 @@ job_piuparts() {
         echo "piuparts on Debian $release: ${name:-both packages}"
         piuparts --basetgz="$tar" --distribution="$suite" --mirror="$mirror main" \
             --extra-repo="deb $mirror $suite-updates main" --extra-repo="deb $security $suite-security main" \
-            --log-file="$work/piuparts${name:+-$name}.log" \
+            --ignore=/var/cache/debconf/tmp.ci/ --log-file="$work/piuparts${name:+-$name}.log" \
             "${set[@]}" >/dev/null 2>&1 || status=1
         tail -n 1 "$work/piuparts${name:+-$name}.log"
     done
