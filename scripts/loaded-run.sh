@@ -20,7 +20,7 @@ status=0
 for ((run = 1; run <= runs; run++)); do
     started=$SECONDS
     result=passed
-    ctest --test-dir "$build" -R '^(program\.|ui\.mainwindow_test)' -j "$cpus" --output-on-failure \
+    ctest --test-dir "$build" -R '^(program\.|ui\.mainwindow_)' -j "$cpus" --output-on-failure \
         >"$build/loaded-run-$run.log" 2>&1 || { result=failed; status=1; }
     echo "loaded run $run: $result in $((SECONDS - started)) s, load average $(cut -d' ' -f1-3 /proc/loadavg)"
     [ "$result" = passed ] || grep -E 'Failed|FAIL' "$build/loaded-run-$run.log" | head -n 20
