@@ -16,6 +16,7 @@ import { before, after } from 'node:test';
 import * as chromium from './engines/chromium.mjs';
 import * as firefox from './engines/firefox.mjs';
 import * as webkit from './engines/webkit.mjs';
+import { scaled } from './engines/pageapi.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = process.env.SANDREL_ROOT ?? path.resolve(here, '../..');
@@ -276,9 +277,10 @@ export class Page {
   }
 
   // Waits until fn (run in the page) returns true. It polls from outside, since the page's
-  // Content-Security-Policy rightly forbids the string evaluation of a driver's own waiting.
+  // Content-Security-Policy rightly forbids the string evaluation of a driver's own waiting. The limit
+  // is times SANDREL_TIME_FACTOR.
   async waitFor(fn, timeout = 10000, arg = undefined) {
-    const end = Date.now() + timeout;
+    const end = Date.now() + scaled(timeout);
     for (;;) {
       // A navigation in between destroys the context: the next round asks the new document.
       if (await this.evaluate(fn, arg).catch(() => false)) return;
