@@ -62,7 +62,7 @@ void WindowFixture::setUp()
     FormAcercaDe = new TFormAcercaDe(FormSandrel);
     ui::Application::instance()->setMainForm(FormSandrel);
     FormSandrel->show();
-    QVERIFY(QTest::qWaitForWindowActive(FormSandrel));
+    QVERIFY(QTest::qWaitForWindowActive(FormSandrel, waitLimit(5000)));
 }
 
 void WindowFixture::tearDown()
