@@ -115,19 +115,27 @@ framed() {
     xprop -id "$window" -notype _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
 }
 
-# expect_centred DESKTOP-WIDTH DESKTOP-HEIGHT: half a second after the window is seen, when a late move would
-# have happened.
-expect_centred() {
+# centred DESKTOP-WIDTH DESKTOP-HEIGHT: whether the window with its frame is centred on the desktop; "placed" holds
+# where it is and where centred is, for the message.
+centred() {
     local left top width height want_left want_top
-    xsession_sleep 0.5
     read -r left top width height <<<"$(outer_geometry)"
     want_left=$((($1 - width) / 2))
     want_top=$((($2 - height) / 2))
     ((want_left >= 0)) || want_left=0
     ((want_top >= 0)) || want_top=0
-    if [ "$left" -ne "$want_left" ] || [ "$top" -ne "$want_top" ]; then
-        fail "outer ${width}x$height at $left,$top; centred on ${1}x$2 is $want_left,$want_top"
-    fi
+    placed="outer ${width}x$height at $left,$top; centred on ${1}x$2 is $want_left,$want_top"
+    [ "$left" -eq "$want_left" ] && [ "$top" -eq "$want_top" ]
+}
+
+# expect_centred DESKTOP-WIDTH DESKTOP-HEIGHT: centred once the program has placed the window (on a busy machine it
+# may place it again with the frame only seconds after the frame came), and still centred half a second later,
+# when a late move would have happened.
+expect_centred() {
+    placed=
+    xsession_wait_for 2 centred "$1" "$2" || fail "$placed"
+    xsession_sleep 0.5
+    centred "$1" "$2" || fail "moved after it was centred: $placed"
 }
 
 # WM_STATE's state: Normal or Iconic, as xprop names it.

@@ -152,31 +152,48 @@ void TestPictures::hints_appear_on_exactly_five_controls()
 
 void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_time()
 {
-    // A real tooltip, shown by Qt's own hint timing, timed in the program's own clock: from the moment the program
-    // takes the pointer's last move (Qt starts the wake-up there) to the moment the tooltip is shown, and from then
-    // to the moment it is hidden. A busy machine delays the test's own polling, not these moments; it can still make
-    // the program's timers fire late. So a timer of the program's own, of the 500 ms the hint should wait, starts
-    // with every move as Qt's wake-up does: a hint that waits 500 ms is shown as that timer fires, one that waits
-    // 700 ms some 200 ms after it. A try whose timer fired more than 100 ms late tells nothing, and is made again.
+    // A real tooltip, shown by Qt's own hint timing, timed in the program's own clock and event loop. The lower
+    // bounds are times of that clock: from the moment the program takes the pointer's last move (Qt starts the
+    // wake-up there) to the moment the tooltip is shown, and from then to the moment it is hidden; a busy machine
+    // only makes them longer. The upper bounds are the order of two timers of the program's own, precise ones
+    // beside Qt's coarse ones (which fire within 5 % of their time): one of 600 ms started with every move, one of
+    // 2,900 ms started as the tooltip shows. A busy machine makes every timer of the program late alike, and the
+    // program's event loop fires those that are due in the order they fall due, so a hint that wakes after 500 ms
+    // is up before the first fires and one that wakes after 700 ms is not; likewise for the time it stays up.
     struct Moments : QObject
     {
         QElapsedTimer clock;
-        QTimer reference;
-        qint64 lastMove = -1, referenceFired = -1, shown = -1, hidden = -1;
+        QTimer wakeLimit, shownLimit;
+        qint64 lastMove = -1, shown = -1, hidden = -1;
+        QString text;
+        bool shownInTime = false, hiddenInTime = false, wakeLimitFired = false, shownLimitFired = false;
         Moments()
         {
-            reference.setSingleShot(true);
-            reference.setInterval(500);
-            connect(&reference, &QTimer::timeout, this, [this] { referenceFired = clock.elapsed(); });
+            for (QTimer *limit : {&wakeLimit, &shownLimit}) {
+                limit->setSingleShot(true);
+                limit->setTimerType(Qt::PreciseTimer);
+            }
+            wakeLimit.setInterval(600);
+            shownLimit.setInterval(2900);
+            connect(&wakeLimit, &QTimer::timeout, this, [this] {
+                wakeLimitFired = true;
+                shownInTime = shown >= 0;
+            });
+            connect(&shownLimit, &QTimer::timeout, this, [this] {
+                shownLimitFired = true;
+                hiddenInTime = hidden >= 0;
+            });
             clock.start();
         }
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::MouseMove && watched->objectName() == QLatin1String("BNuevosDatos")) {
                 lastMove = clock.elapsed();
-                reference.start();
+                wakeLimit.start();
             } else if (event->type() == QEvent::Show && watched->inherits("QTipLabel") && shown < 0) {
                 shown = clock.elapsed();
+                shownLimit.start();
+                text = static_cast<QLabel *>(watched)->text();
             } else if (event->type() == QEvent::Hide && watched->inherits("QTipLabel") && shown >= 0 && hidden < 0) {
                 hidden = clock.elapsed();
             }
@@ -185,34 +202,28 @@ void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_tim
     };
     QWindow *window = FormSandrel->windowHandle();
     QPushButton *newData = button("BNuevosDatos");
-    qint64 appeared = 0, lateBy = 0, lasted = 0;
-    for (int attempt = 1;; ++attempt) {
-        Moments moments;
-        qApp->installEventFilter(&moments);
-        QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
-        QTest::mouseMove(window, newData->mapTo(FormSandrel, newData->rect().center()));
-        QVERIFY(!QToolTip::isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 10000);
-        QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
-        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(moments.referenceFired >= 0, 10000);
-        qApp->removeEventFilter(&moments);
-        QVERIFY(moments.lastMove >= 0 && moments.shown >= 0 && moments.hidden >= 0);
-        appeared = moments.shown - moments.lastMove;
-        lateBy = moments.shown - moments.referenceFired;
-        lasted = moments.hidden - moments.shown;
-        if (moments.referenceFired - moments.lastMove < 600 || attempt == 10)
-            break;
-        // Off the button, and long enough for the next hint to wait its full time again.
-        QTest::mouseMove(window, QPoint(200, 70));
-        QTest::qWait(3000);
-    }
-    // Not before 500 ms, less the 5 % by which Qt's coarse timers may fire early; not after the program's own
-    // 500 ms timer; shown for its 2,500 ms, with room for a late timer, but not for 3,000.
+    Moments moments;
+    qApp->installEventFilter(&moments);
+    QTest::mouseMove(window, newData->mapTo(FormSandrel, QPoint(5, 5)));
+    QTest::mouseMove(window, newData->mapTo(FormSandrel, newData->rect().center()));
+    QTRY_VERIFY_WITH_TIMEOUT(moments.wakeLimitFired && moments.shown >= 0, sandrel::test::waitLimit(2500));
+    QCOMPARE(moments.text, QStringLiteral("Borrar"));
+    QTRY_VERIFY_WITH_TIMEOUT(moments.shownLimitFired && moments.hidden >= 0, sandrel::test::waitLimit(5000));
+    qApp->removeEventFilter(&moments);
+    QVERIFY(moments.lastMove >= 0 && moments.shown >= 0 && moments.hidden >= 0);
+    const qint64 appeared = moments.shown - moments.lastMove, lasted = moments.hidden - moments.shown;
+    // Not before 500 ms, less the 5 % by which Qt's coarse timers may fire early; shown for its 2,500 ms, less
+    // the same 5 %.
     QVERIFY2(appeared >= 475, qPrintable(QStringLiteral("shown %1 ms after the rest").arg(appeared)));
-    QVERIFY2(lateBy < 60,
-             qPrintable(QStringLiteral("shown %1 ms after a 500 ms timer started with the rest").arg(lateBy)));
-    QVERIFY2(lasted >= 2375 && lasted < 2900, qPrintable(QStringLiteral("shown for %1 ms").arg(lasted)));
+    QVERIFY2(moments.shownInTime,
+             qPrintable(QStringLiteral("not shown when a 600 ms timer started with the rest fired; shown %1 ms "
+                                       "after the rest")
+                            .arg(appeared)));
+    QVERIFY2(lasted >= 2375, qPrintable(QStringLiteral("shown for %1 ms").arg(lasted)));
+    QVERIFY2(
+        moments.hiddenInTime,
+        qPrintable(
+            QStringLiteral("still shown when a 2,900 ms timer started with it fired; shown for %1 ms").arg(lasted)));
     // The delays themselves, as the style gives them to the control.
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, newData), 500);
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, newData), 2500);
@@ -234,7 +245,7 @@ void TestPictures::any_key_press_cancels_a_shown_tooltip()
     // The pointer rests on the new-data button until its hint is up; the focus stays in Edit1.
     QPushButton *newData = button("BNuevosDatos");
     QTest::mouseMove(newData, QPoint(10, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), sandrel::test::waitLimit(3000));
     QCOMPARE(QToolTip::text(), QStringLiteral("Borrar"));
     QCOMPARE(focusName(), QStringLiteral("Edit1"));
     press(Qt::Key(key));

@@ -3,7 +3,18 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <cmath>
+
 namespace sandrel::test {
+
+int waitLimit(int milliseconds)
+{
+    // Read with a decimal point whatever the locale, as the scripts read it.
+    bool read = false;
+    const double given = qEnvironmentVariable("SANDREL_TIME_FACTOR").toDouble(&read);
+    const double factor = read && given > 0 ? given : 4;
+    return static_cast<int>(std::ceil(milliseconds * factor));
+}
 
 MessageBoxRecorder::MessageBoxRecorder()
 {
@@ -51,7 +62,7 @@ void WindowFixture::setUp()
     FormAcercaDe = new TFormAcercaDe(FormSandrel);
     ui::Application::instance()->setMainForm(FormSandrel);
     FormSandrel->show();
-    QVERIFY(QTest::qWaitForWindowActive(FormSandrel));
+    QVERIFY(QTest::qWaitForWindowActive(FormSandrel, waitLimit(5000)));
 }
 
 void WindowFixture::tearDown()

@@ -18,6 +18,10 @@
 
 namespace sandrel::test {
 
+// A limit of a wait in milliseconds, times SANDREL_TIME_FACTOR (4 unless set, as CTest's limits and the scripts'
+// waits): a limit only ends a test whose awaited moment never comes, and a busy machine takes many times longer.
+int waitLimit(int milliseconds);
+
 // Boxes are recorded instead of shown for as long as the recorder lives.
 class MessageBoxRecorder
 {

@@ -16,6 +16,7 @@ import { before, after } from 'node:test';
 import * as chromium from './engines/chromium.mjs';
 import * as firefox from './engines/firefox.mjs';
 import * as webkit from './engines/webkit.mjs';
+import { scaled } from './engines/pageapi.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = process.env.SANDREL_ROOT ?? path.resolve(here, '../..');
@@ -225,11 +226,18 @@ export class Page {
 
   async tap(selector) {
     const { x, y } = await this.centre(selector);
-    await this.driver.tap(x, y);
+    await this.tapAt(x, y);
   }
 
-  tapAt(x, y) {
-    return this.driver.tap(x, y);
+  // A tap, and the click the engine makes of it: Firefox makes it only some time after the touch
+  // has ended, when the driver has long returned, and later still on a busy machine.
+  async tapAt(x, y) {
+    await this.evaluate(() => {
+      window.sandrelTapClicked = false;
+      document.addEventListener('click', () => { window.sandrelTapClicked = true; }, { capture: true, once: true });
+    });
+    await this.driver.tap(x, y);
+    await this.waitFor(() => window.sandrelTapClicked);
   }
 
   // Replaces a field's text as a student does: a click in it, select all, and typing.
@@ -278,9 +286,10 @@ export class Page {
   }
 
   // Waits until fn (run in the page) returns true. It polls from outside, since the page's
-  // Content-Security-Policy rightly forbids the string evaluation of a driver's own waiting.
+  // Content-Security-Policy rightly forbids the string evaluation of a driver's own waiting. The limit
+  // is times SANDREL_TIME_FACTOR.
   async waitFor(fn, timeout = 10000, arg = undefined) {
-    const end = Date.now() + timeout;
+    const end = Date.now() + scaled(timeout);
     for (;;) {
       // A navigation in between destroys the context: the next round asks the new document.
       if (await this.evaluate(fn, arg).catch(() => false)) return;

@@ -3,7 +3,7 @@
 import { accessSync, constants } from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
-import { pageDriver } from './pageapi.mjs';
+import { DRIVER_TIMEOUT, pageDriver } from './pageapi.mjs';
 
 export function chromiumPath() {
   for (const folder of (process.env.PATH ?? '').split(':')) {
@@ -34,7 +34,7 @@ export function installed() {
 }
 
 export async function launchChromium(options = {}) {
-  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_FLAGS, ...options });
+  return chromium.launch({ executablePath: chromiumPath(), args: CHROMIUM_FLAGS, timeout: DRIVER_TIMEOUT, ...options });
 }
 
 // Everything a page's options ask for is set per context: one browser serves every language.
@@ -53,6 +53,7 @@ export async function launch() {
         deviceScaleFactor: options.deviceScaleFactor,
         forcedColors: options.forcedColors ? 'active' : 'none',
       });
+      context.setDefaultTimeout(DRIVER_TIMEOUT);
       if (options.initScript) await context.addInitScript(options.initScript);
       const page = await context.newPage();
       return pageDriver(page, context, {

@@ -3,7 +3,7 @@
 // browser for each language a file asks for, and a private browsing context for each page.
 import { accessSync, constants } from 'node:fs';
 import puppeteer from 'puppeteer-core';
-import { pageDriver } from './pageapi.mjs';
+import { DRIVER_TIMEOUT, pageDriver } from './pageapi.mjs';
 
 const FIREFOX = '/usr/bin/firefox-esr';
 
@@ -28,12 +28,15 @@ export async function launch(options) {
     executablePath: FIREFOX,
     headless: true,
     extraPrefsFirefox: prefs,
+    timeout: DRIVER_TIMEOUT,
+    protocolTimeout: 6 * DRIVER_TIMEOUT,
   });
   return {
     close: () => browser.close(),
     async newPage(pageOptions) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
+      page.setDefaultTimeout(DRIVER_TIMEOUT);
       const { width, height } = pageOptions.viewport;
       await page.setViewport({ width, height, deviceScaleFactor: pageOptions.deviceScaleFactor ?? 1, hasTouch: Boolean(pageOptions.touch) });
       if (pageOptions.initScript) await page.evaluateOnNewDocument(pageOptions.initScript);

@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { Builder, Capabilities, Key } from 'selenium-webdriver';
 import { Origin, Pointer } from 'selenium-webdriver/lib/input.js';
+import { scaled } from './pageapi.mjs';
 
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -55,7 +56,7 @@ async function startDisplay() {
   // Ended with the process, which it does not keep alive.
   xvfb.unref();
   process.once('exit', () => xvfb.kill());
-  const end = Date.now() + 20000;
+  const end = Date.now() + scaled(20000);
   let number = '';
   while (!(number = readFileSync(file, 'utf8').trim())) {
     if (Date.now() > end || xvfb.exitCode !== null) throw new Error('Xvfb did not start');
@@ -102,7 +103,7 @@ export async function launch(options) {
     'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation', '--full-screen'] },
   });
   let driver;
-  for (const end = Date.now() + 20000; ;) {
+  for (const end = Date.now() + scaled(20000); ;) {
     try {
       driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(capabilities).build();
       break;
