@@ -4,10 +4,11 @@
     web/build_site.py SOURCE_DIR CORE_DIR SITE_DIR
 
 SOURCE_DIR is the project's root, CORE_DIR the emscripten build holding sandrel.js and sandrel.wasm.
-Writes SITE_DIR: the generated index.html and layout.css (from the window descriptions), the script,
-style sheet, pictures, web fonts subset to Windows-1252 with their licences, the manifest and the
-service worker with the list of every file it keeps for offline use. The site's version, a digest of
-every file, stands in the page (<meta name="sandrel-version">) and in the worker.
+Writes SITE_DIR: the generated index.html (from the window descriptions, with the page's style sheet
+and its modules, joined into one script, inside it), the core's script and WebAssembly, the pictures,
+web fonts subset to Windows-1252 with their licences, the manifest and the service worker with the
+list of every file it keeps for offline use. The site's version, a digest of every file, stands in the
+page (<meta name="sandrel-version">) and in the worker.
 """
 
 import hashlib
@@ -52,7 +53,7 @@ def first_existing(paths):
 # Besides the window's pictures: the page's own icon.
 PAGE_ICON = "sandrel@2x.png"
 
-PAGE_FILES = generate_page.page_modules() + ["style.css", "manifest.webmanifest"]
+PAGE_FILES = ["manifest.webmanifest"]
 
 
 def subset_font(source, target):

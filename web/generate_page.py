@@ -3,10 +3,12 @@
 
     web/generate_page.py RESOURCES_DIR TEMPLATE OUT_DIR
 
-Reads UnidadSandrel.ui and UnidadAcercaDe.ui through tools/ui_layout.py and writes into OUT_DIR:
-  index.html   TEMPLATE with the two windows' markup in place of @MAIN_WINDOW@ and @ABOUT_WINDOW@
-               and the Content-Security-Policy in place of @CONTENT_SECURITY_POLICY@
-  layout.css   every control's box, font and colours, exactly as the window descriptions give them
+Reads UnidadSandrel.ui and UnidadAcercaDe.ui through tools/ui_layout.py and writes OUT_DIR/index.html:
+TEMPLATE with the two windows' markup in place of @MAIN_WINDOW@ and @ABOUT_WINDOW@, the style sheet
+in place of @STYLE@ (page/style.css, then every control's box, font and colours, exactly as the window
+descriptions give them), the page's modules joined into one (web/bundle_modules.py) in place of
+@SCRIPT@, and the Content-Security-Policy, which allows those two by their digests, in place of
+@CONTENT_SECURITY_POLICY@.
 
 The descriptions are the one source of positions, sizes, texts, fonts, colours, hints and tab order;
 the page's hand-written style sheet adds only what the platform would (the window colour, the look
@@ -16,7 +18,10 @@ description does not hold: the pictures by control (RESOURCES_DIR/pictures.txt, 
 build reads too) and the core's view targets by control (page/view-targets.txt).
 """
 
+import base64
+import hashlib
 import html
+import html.parser
 import os
 import struct
 import sys
@@ -24,6 +29,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tools"))
 import ui_layout  # noqa: E402
+import bundle_modules  # noqa: E402
 
 POLICY_FILE = os.path.join(HERE, "page", "content-security-policy.txt")
 VIEW_TARGETS_FILE = os.path.join(HERE, "page", "view-targets.txt")
@@ -62,12 +68,40 @@ def read_table(path, columns):
     return rows
 
 
-def content_security_policy(header):
-    """The site's policy as one line: all of it for a response header, else what a <meta> can carry."""
-    directives = [" ".join(row) for row in _policy_rows()]
+def content_security_policy(header, hashes=None):
+    """The site's policy as one line: all of it for a response header, else what a <meta> can carry.
+    `hashes` adds sources to directives: {"script-src": ["'sha256-...'"], ...}."""
+    hashes = hashes or {}
+    directives = [" ".join(row + hashes.get(row[0], [])) for row in _policy_rows()]
     if not header:
         directives = [d for d in directives if d.split()[0] not in HEADER_ONLY_DIRECTIVES]
     return "; ".join(directives)
+
+
+def with_header_directives(policy):
+    """A page's <meta> policy with the directives of the site's policy that only a header carries."""
+    extra = [" ".join(row) for row in _policy_rows() if row[0] in HEADER_ONLY_DIRECTIVES]
+    return "; ".join([policy] + extra)
+
+
+class _MetaPolicy(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.policy = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "meta" and (attrs.get("http-equiv") or "").lower() == "content-security-policy":
+            self.policy = attrs.get("content")
+
+
+def page_policy(text):
+    """The policy a page's <meta> element carries."""
+    parser = _MetaPolicy()
+    parser.feed(text)
+    if parser.policy is None:
+        raise SystemExit("the page has no Content-Security-Policy <meta> element")
+    return parser.policy
 
 
 def _policy_rows():
@@ -125,12 +159,6 @@ VERSION_MARK = "@SITE_VERSION@"
 
 # The page's entry module, which imports the others.
 ENTRY_MODULE = "app.js"
-
-
-def page_modules():
-    """The page's script modules, the entry first: every .js file of page/."""
-    names = sorted(n for n in os.listdir(os.path.join(HERE, "page")) if n.endswith(".js"))
-    return [ENTRY_MODULE] + [n for n in names if n != ENTRY_MODULE]
 
 
 def read_view_targets():
@@ -416,6 +444,27 @@ def about_window(layout):
     return markup, page.css
 
 
+def inline_content(text, tag, name):
+    """Text for an inline <style> or <script> element, which the HTML parser must end at its own end tag."""
+    lowered = text.lower()
+    for word in ("</%s" % tag, "<!--", "<script"):
+        if word in lowered:
+            raise SystemExit("%s: %r would end or change the inline <%s> element" % (name, word, tag))
+    return text
+
+
+def source_hash(text):
+    """The policy's source that allows one inline element with this text: its SHA-256 digest."""
+    return "'sha256-%s'" % base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii")
+
+
+def page_style(layout_css):
+    """The page's whole style sheet: the hand-written one, then the layout generated from the descriptions."""
+    with open(os.path.join(HERE, "page", "style.css"), encoding="utf-8") as f:
+        style = f.read()
+    return style + "/* Generated from UnidadSandrel.ui and UnidadAcercaDe.ui by web/generate_page.py. */\n" + layout_css
+
+
 def main(argv):
     if len(argv) != 3:
         sys.stderr.write(__doc__)
@@ -429,18 +478,20 @@ def main(argv):
         text = f.read()
     text = text.replace("@MAIN_WINDOW@", main_markup).replace("@ABOUT_WINDOW@", about_markup)
     text = text.replace("@TITLE@", esc(main_layout["window"].get("windowTitle")))
+    # The style sheet and the script stand in the page itself: the window is drawn and takes keys once
+    # the page alone has arrived, with no further file to wait for. The policy allows exactly these two
+    # elements by their digests.
+    style = inline_content(page_style("".join(main_css + about_css)), "style", "style.css")
+    script = inline_content(bundle_modules.bundle(os.path.join(HERE, "page"), ENTRY_MODULE), "script", ENTRY_MODULE)
+    hashes = {"style-src": [source_hash(style)], "script-src": [source_hash(script)]}
     # In a double-quoted attribute: its quotes stay as they are written.
-    policy = html.escape(content_security_policy(header=False), quote=False).replace('"', "&quot;")
+    policy = html.escape(content_security_policy(header=False, hashes=hashes), quote=False).replace('"', "&quot;")
     text = text.replace("@CONTENT_SECURITY_POLICY@", policy)
-    # The modules the entry imports are asked for at once, not one import after another.
-    preloads = "\n".join('<link rel="modulepreload" href="%s">' % name for name in page_modules()[1:])
-    text = text.replace("@MODULE_PRELOADS@", preloads)
+    # Last, so that nothing in the style or the script is taken for a mark of the template.
+    text = text.replace("@STYLE@", style).replace("@SCRIPT@", script)
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(text)
-    with open(os.path.join(out, "layout.css"), "w", encoding="utf-8") as f:
-        f.write("/* Generated from UnidadSandrel.ui and UnidadAcercaDe.ui by web/generate_page.py. */\n")
-        f.write("".join(main_css + about_css))
     return 0
 
 

@@ -412,7 +412,7 @@ describe('offline', () => {
         const file = path.join(folder, name);
         writeFileSync(file, readFileSync(file, 'utf8').replaceAll(old, fresh));
       }
-      appendFileSync(path.join(folder, 'hints.js'), '\n// published later\n');
+      appendFileSync(path.join(folder, 'sandrel.js'), '\n// published later\n');
       let visits = 0;
       while ((await shown()) !== fresh) {
         assert.ok(visits < 8, `still version ${await shown()} after ${visits} visits`);
@@ -435,8 +435,8 @@ describe('offline', () => {
           }
         });
       }
-      const hints = await page.evaluate(() => fetch('hints.js').then((response) => response.text()));
-      assert.ok(hints.includes('// published later'), 'the changed module of the new version');
+      const core = await page.evaluate(() => fetch('sandrel.js').then((response) => response.text()));
+      assert.ok(core.includes('// published later'), 'the changed module of the new version');
       assert.ok((await page.evaluate(async () => caches.keys())).includes(`sandrel-${fresh}`), 'the new version\'s cache');
     } finally {
       await page.close();

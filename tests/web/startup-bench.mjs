@@ -218,6 +218,7 @@ sites.forEach((folder, index) => {
   for (const [visits, title] of [[first, 'first visit'], [returning, 'returning visit']]) {
     line(`${name}${title}: service worker started`, column(visits, 'workerStart').map((v) => (v > 0 ? v : NaN)));
     line(`${name}${title}: HTML first byte`, column(visits, 'htmlStart'));
+    line(`${name}${title}: HTML arrived`, column(visits, 'htmlEnd'));
     for (const file of ['/style.css', '/layout.css', '/app.js', '/sandrel.js', '/sandrel.wasm']) {
       if (visits.some((times) => file in times.files)) line(`${name}${title}: ${file.slice(1)} arrived`, fileColumn(visits, file));
     }
