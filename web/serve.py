@@ -5,9 +5,9 @@
 
 PORT 0 picks a free port. The first line written is "http://127.0.0.1:PORT/", so that a test can
 start the server and read where it listens. Responses carry the page's Content-Security-Policy as a
-header too: the page's <meta> policy, read at the start, which names the digests of the page's inline
-style and script, and the directives only a header carries. They are compressed with gzip when the
-browser accepts it, as a school's server would.
+header too: the page's <meta> policy, which names the digests of the page's inline style and script,
+and the directives only a header carries. They are compressed with gzip when the browser accepts it,
+as a school's server would.
 """
 
 import functools
@@ -20,13 +20,24 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_page  # noqa: E402
 
 
-
-def site_policy(site):
-    """The policy of the served page, all of it: its <meta> element's, which names the hashes of the page's
-    inline style and script, and the directives that only a header can carry."""
-    with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+@functools.lru_cache(maxsize=None)
+def _site_policy(path, mtime):
+    with open(path, encoding="utf-8") as f:
         meta = generate_page.page_policy(f.read())
     return generate_page.with_header_directives(meta)
+
+
+def site_policy(site):
+    """The policy of the served page, all of it: its <meta> element's, which names the digests of the page's
+    inline style and script, and the directives that only a header can carry. Read again whenever the page
+    changes, so that a site rebuilt in place is served with its own policy; while there is no page (a site
+    being replaced), the site's policy without digests."""
+    path = os.path.join(site, "index.html")
+    try:
+        return _site_policy(path, os.stat(path).st_mtime_ns)
+    except FileNotFoundError:
+        return generate_page.content_security_policy(header=True)
+
 
 COMPRESSIBLE = (".html", ".js", ".css", ".wasm", ".svg", ".webmanifest", ".txt", ".json")
 
@@ -63,7 +74,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             pass
 
     def end_headers(self):
-        self.send_header("Content-Security-Policy", self.server.policy)
+        self.send_header("Content-Security-Policy", site_policy(self.directory))
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()
@@ -92,7 +103,6 @@ def main(argv):
     port = int(argv[1]) if len(argv) == 2 else 8016
     handler = functools.partial(Handler, directory=site)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-    server.policy = site_policy(site)
     print("http://127.0.0.1:%d/" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

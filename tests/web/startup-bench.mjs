@@ -114,6 +114,7 @@ async function visit(profile, url, { until, sizes = null, before = null }) {
           workerStart: navigation.workerStart,
           htmlStart: navigation.responseStart,
           htmlEnd: navigation.responseEnd,
+          parsed: navigation.domInteractive,
           files,
           controlled: navigator.serviceWorker?.controller != null,
         };
@@ -207,6 +208,7 @@ console.log(`transferred (gzip, first visit): ${(transferred / 1024).toFixed(1)}
 console.log(`rounds: ${rounds}; load average before ${loadBefore.map((v) => v.toFixed(2)).join(' ')}, after ${loadAfter.map((v) => v.toFixed(2)).join(' ')}; ${os.cpus().length} processors`);
 console.log('times in ms from navigation start, each page in its own freshly started browser:');
 line('bare page: HTML first byte', column(results.bare, 'htmlStart'));
+line('bare page: HTML parsed', column(results.bare, 'parsed'));
 line('bare page: main.js arrived', fileColumn(results.bare, '/main.js'));
 line('bare page: focused', column(results.bare, 'focused'));
 line('bare page: taking keys', column(results.bare, 'keys'));
@@ -219,6 +221,7 @@ sites.forEach((folder, index) => {
     line(`${name}${title}: service worker started`, column(visits, 'workerStart').map((v) => (v > 0 ? v : NaN)));
     line(`${name}${title}: HTML first byte`, column(visits, 'htmlStart'));
     line(`${name}${title}: HTML arrived`, column(visits, 'htmlEnd'));
+    line(`${name}${title}: HTML parsed`, column(visits, 'parsed'));
     for (const file of ['/style.css', '/layout.css', '/app.js', '/sandrel.js', '/sandrel.wasm']) {
       if (visits.some((times) => file in times.files)) line(`${name}${title}: ${file.slice(1)} arrived`, fileColumn(visits, file));
     }
