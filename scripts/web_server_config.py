@@ -9,9 +9,14 @@ OUT_DIR/apache2/sandrel-web.conf (an Apache configuration snippet, for conf-avai
 OUT_DIR/nginx/sandrel-web.conf (an nginx snippet, included inside a server block), and
 OUT_DIR/headers.txt, the headers both send, one "Name: value" a line.
 
-The Content-Security-Policy is the page's own, read from the <meta> element of SITE_DIR/index.html,
-with frame-ancestors added: a <meta> policy cannot carry it, only a header can. 'self' lets the
-page be embedded by pages of its own server; a learning platform elsewhere must be named there.
+The page carries its Content-Security-Policy in a <meta> element of SITE_DIR/index.html: its fetch
+directives (default-src, script-src, ...) name the digests of that version's inline script and style
+sheet, so they change with every version, and the page brings them along. The header carries the
+rest of that policy, which stays the same from one version to the next, and frame-ancestors, which
+only a header can carry: 'self' lets the page be embedded by pages of its own server; a learning
+platform elsewhere must be named there. So a configuration that a school has edited to name its
+platform stays right after an upgrade of the page: the header holds nothing of one version. Both
+policies apply to the page (a browser enforces each).
 Every response is revalidated (Cache-Control: no-cache, with ETag and Last-Modified for a cheap
 304), except files whose name carries a content hash (name.0123abcd.ext), which never change and are
 kept for a year.
@@ -63,9 +68,13 @@ def page_policy(site):
     if not parser.policy:
         raise SystemExit("%s/index.html has no Content-Security-Policy <meta> element" % site)
     directives = [d.strip() for d in parser.policy.split(";") if d.strip()]
-    if not any(d.split()[0] == "frame-ancestors" for d in directives):
-        directives.append(FRAME_ANCESTORS)
-    return "; ".join(directives)
+    if not any(d.split()[0] == "script-src" for d in directives):
+        raise SystemExit("%s/index.html: its policy names no script-src" % site)
+    # Fetch directives are those that end in -src; the header keeps the others.
+    kept = [d for d in directives if not d.split()[0].endswith("-src")]
+    if not any(d.split()[0] == "frame-ancestors" for d in kept):
+        kept.append(FRAME_ANCESTORS)
+    return "; ".join(kept)
 
 
 def headers(site):
