@@ -103,7 +103,8 @@ export function useSession() {
     async open(options = {}) {
       const page = await this.blank(options);
       await page.goto(options.url ?? this.server.url);
-      await page.waitFor(() => document.documentElement.dataset.ready === 'true');
+      // Generous: on a machine loaded to several times its cores the core took more than 10 s to start.
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 60000);
       return page;
     },
     // A page that has loaded nothing yet.

@@ -117,15 +117,29 @@ export async function launch(options) {
   const perform = (build) => build(driver.actions({ async: true })).perform();
 
   async function setView({ width, height }) {
-    // Whatever the window's frame takes, the view gets the size asked for.
-    for (let round = 0; round < 3; round += 1) {
+    // Whatever the window's frame takes, the view gets the size asked for. On a busy machine the window
+    // may not have its size yet when first asked (the driver then refuses the size worked out from it):
+    // asked again until the view has the size, within a generous time.
+    let refused = null;
+    for (const end = Date.now() + 20000; ; ) {
       const [innerWidth, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight]');
       if (innerWidth === width && innerHeight === height) return;
+      if (Date.now() > end) {
+        throw new Error(`WebKitGTK's view is ${innerWidth}x${innerHeight}, not ${width}x${height}${refused ? ` (${refused.message})` : ''}`);
+      }
       const rect = await driver.manage().window().getRect();
-      await driver.manage().window().setRect({ x: 0, y: 0, width: rect.width + width - innerWidth, height: rect.height + height - innerHeight });
+      const size = { width: rect.width + width - innerWidth, height: rect.height + height - innerHeight };
+      if (innerWidth > 0 && innerHeight > 0 && size.width > 0 && size.height > 0) {
+        await driver
+          .manage()
+          .window()
+          .setRect({ x: 0, y: 0, ...size })
+          .catch((error) => {
+            refused = error;
+          });
+      }
+      await new Promise((resolve) => setTimeout(resolve, 20));
     }
-    const [innerWidth, innerHeight] = await driver.executeScript('return [innerWidth, innerHeight]');
-    if (innerWidth !== width || innerHeight !== height) throw new Error(`WebKitGTK's view is ${innerWidth}x${innerHeight}, not ${width}x${height}`);
   }
 
   return {
