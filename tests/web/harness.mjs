@@ -227,18 +227,11 @@ export class Page {
 
   async tap(selector) {
     const { x, y } = await this.centre(selector);
-    await this.tapAt(x, y);
+    await this.driver.tap(x, y);
   }
 
-  // A tap, and the click the engine makes of it: Firefox makes it only some time after the touch
-  // has ended, when the driver has long returned, and later still on a busy machine.
-  async tapAt(x, y) {
-    await this.evaluate(() => {
-      window.sandrelTapClicked = false;
-      document.addEventListener('click', () => { window.sandrelTapClicked = true; }, { capture: true, once: true });
-    });
-    await this.driver.tap(x, y);
-    await this.waitFor(() => window.sandrelTapClicked);
+  tapAt(x, y) {
+    return this.driver.tap(x, y);
   }
 
   // Replaces a field's text as a student does: a click in it, select all, and typing.
