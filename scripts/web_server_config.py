@@ -22,9 +22,11 @@ Every response is revalidated (Cache-Control: no-cache, with ETag and Last-Modif
 kept for a year.
 """
 
-import html.parser
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web"))
+import generate_page  # noqa: E402  (the page's own reading of its <meta> policy)
 
 TYPES = [
     # (content type, extensions): every kind of file the site holds, with the three a default
@@ -50,24 +52,10 @@ REVALIDATE = "no-cache"
 KEEP = "public, max-age=31536000, immutable"
 
 
-class MetaPolicy(html.parser.HTMLParser):
-    def __init__(self):
-        super().__init__()
-        self.policy = None
-
-    def handle_starttag(self, tag, attrs):
-        attrs = dict(attrs)
-        if tag == "meta" and (attrs.get("http-equiv") or "").lower() == "content-security-policy":
-            self.policy = attrs.get("content")
-
-
 def page_policy(site):
-    parser = MetaPolicy()
     with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
-        parser.feed(f.read())
-    if not parser.policy:
-        raise SystemExit("%s/index.html has no Content-Security-Policy <meta> element" % site)
-    directives = [d.strip() for d in parser.policy.split(";") if d.strip()]
+        policy = generate_page.page_policy(f.read())
+    directives = [d.strip() for d in policy.split(";") if d.strip()]
     if not any(d.split()[0] == "script-src" for d in directives):
         raise SystemExit("%s/index.html: its policy names no script-src" % site)
     # Fetch directives are those that end in -src; the header keeps the others.
