@@ -310,14 +310,23 @@ describe('separators', () => {
   });
 });
 
+// Until the service worker controls the page (reloaded once the worker is ready, as a second visit would) and the
+// page has started under it.
+async function untilWorkerControls(page) {
+  await page.waitFor(() => navigator.serviceWorker.controller !== null
+    || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+  await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+}
+
+// The version the page shows in its version mark.
+const pageVersion = (page) => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
+
 describe('offline', () => {
   it('once loaded over localhost, the page starts and computes with the server gone', async () => {
     const server = await startServer();
     const page = await session.open({ url: server.url });
     try {
-      await page.waitFor(() => navigator.serviceWorker.controller !== null
-        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
-      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+      await untilWorkerControls(page);
       await server.stop();
       // The page's own address, and the same with a query, as a link from elsewhere may carry.
       for (const address of [server.url, `${server.url}?from=link`]) {
@@ -349,13 +358,10 @@ describe('offline', () => {
     const page = await session.open({ url: server.url });
     const rebuilt = () => page.evaluate(() => document.documentElement.dataset.rebuilt ?? null);
     const cacheNames = () => page.evaluate(async () => (await caches.keys()).sort());
-    const version = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
     try {
-      await page.waitFor(() => navigator.serviceWorker.controller !== null
-        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
-      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
+      await untilWorkerControls(page);
       const firstCaches = await cacheNames();
-      const firstVersion = await version();
+      const firstVersion = await pageVersion(page);
       assert.ok(firstCaches.includes(`sandrel-${firstVersion}`), `no cache of version ${firstVersion} in ${firstCaches}`);
       assert.equal(await rebuilt(), null);
       rmSync(served, { recursive: true });
@@ -380,7 +386,7 @@ describe('offline', () => {
       const secondCaches = await cacheNames();
       assert.notDeepEqual(secondCaches, firstCaches, `the worker's caches are still ${firstCaches}`);
       assert.equal(await rebuilt(), 'true', 'the page still runs the first site\'s script');
-      const secondVersion = await version();
+      const secondVersion = await pageVersion(page);
       assert.notEqual(secondVersion, firstVersion, 'the rebuilt site shows the first one\'s version mark');
       assert.ok(secondCaches.includes(`sandrel-${secondVersion}`), `no cache of version ${secondVersion} in ${secondCaches}`);
       await confirm(page, '10');
@@ -401,12 +407,9 @@ describe('offline', () => {
     cpSync(site, folder, { recursive: true });
     const server = await startServer(folder);
     const page = await session.open({ url: server.url });
-    const shown = () => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
     try {
-      await page.waitFor(() => navigator.serviceWorker.controller !== null
-        || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
-      await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
-      const old = await shown();
+      await untilWorkerControls(page);
+      const old = await pageVersion(page);
       const fresh = [...old].reverse().join('');
       for (const name of ['index.html', 'sw.js']) {
         const file = path.join(folder, name);
@@ -414,8 +417,8 @@ describe('offline', () => {
       }
       appendFileSync(path.join(folder, 'sandrel.js'), '\n// published later\n');
       let visits = 0;
-      while ((await shown()) !== fresh) {
-        assert.ok(visits < 8, `still version ${await shown()} after ${visits} visits`);
+      while ((await pageVersion(page)) !== fresh) {
+        assert.ok(visits < 8, `still version ${await pageVersion(page)} after ${visits} visits`);
         visits += 1;
         await page.reload();
         await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
