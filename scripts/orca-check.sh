@@ -8,7 +8,8 @@
 # in a row (0 ENTER, -5 ENTER), the same calculation again, an overflow (1e200 ENTER 1e200 ENTER) with its message box,
 # and the About window opened through the info icon's accessible action, as a screen reader user
 # opens it. It prints what Orca said at each step and fails when something a student needs to hear
-# was not said. Timing-dependent (Orca answers asynchronously): it is not part of the test suite.
+# was not said. Each step waits until Orca has said what it must (or a generous limit has passed) and
+# Orca has gone quiet. Timing-dependent (Orca answers asynchronously): it is not part of the test suite.
 # Installs Orca and the other tools it needs from Debian's packages when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +23,7 @@ fi
 
 workdir=$(mktemp -d)
 log=$workdir/orca.log
+spoken=$workdir/step.txt
 pids=()
 cleanup() {
     exec 2>/dev/null # no word on the processes ended here
@@ -51,48 +53,22 @@ fi
 
 start_accessibility_bus
 
-# Orca writes its log through a buffer; it is opened line-buffered here, so that each step's words
-# are in the file when the step ends. Orca itself runs unchanged.
-SANDREL_ORCA_LOG_FILE=$log /usr/bin/python3 "$root/scripts/orca_logging.py" --replace --debug-file="$log" \
-    >"$workdir/orca.out" 2>&1 &
-pids+=($!)
-# Orca is listening once it has set up its speech (with a voice or, without one, only its log).
-for _ in $(seq 100); do
-    grep -q 'SPEECH: Initializing' "$log" 2>/dev/null && break
-    sleep 0.2
-done
-grep -q 'SPEECH: Initializing' "$log" 2>/dev/null || { echo "orca-check: Orca did not start" >&2; exit 2; }
-sleep 2
+# shellcheck source=SCRIPTDIR/orca-steps.sh
+. "$root/scripts/orca-steps.sh"
+start_orca "$root"
 
-QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 "$build/ui/ProyectoSandrel" >"$workdir/program.log" 2>&1 &
-pids+=($!)
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sandrel' | head -n 1)
-xdotool windowfocus --sync "$window"
-sleep 3
+# The program started and its window focused, as a student finds it.
+start_program() {
+    QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 "$build/ui/ProyectoSandrel" >"$workdir/program.log" 2>&1 &
+    pids+=($!)
+    local window
+    window=$(timeout "$START_LIMIT" xdotool search --sync --onlyvisible --name '^Sandrel' | head -n 1)
+    [ -n "$window" ] || { echo "orca-check: the program's window did not appear" >&2; exit 2; }
+    xdotool windowfocus --sync "$window"
+}
+# Ready: Orca has read the window, whose first field takes the keys.
+step 'The program started:' 'Sandrel' start_program
 
-failures=0
-spoken=$workdir/step.txt
-# Runs a step and keeps what Orca said during it, one utterance a line.
-step() {
-    local title=$1
-    shift
-    local before
-    before=$(wc -c <"$log")
-    "$@"
-    sleep "${SETTLE:-2.5}"
-    tail -c +"$((before + 1))" "$log" |
-        sed -n "s/.*SPEECH OUTPUT: '\(.*\)'\( voice=[a-z]*\)\{0,1\} *\({.*\)\{0,1\}\$/\1/p" >"$spoken"
-    echo "$title"
-    sed 's/^/    /' "$spoken"
-}
-expect() {
-    if grep -qF -- "$1" "$spoken"; then
-        echo "    ok: \"$1\" was spoken"
-    else
-        echo "    MISSING: \"$1\" was not spoken"
-        failures=$((failures + 1))
-    fi
-}
 keys() {
     local text
     for text in "$@"; do
@@ -109,21 +85,14 @@ about_action() {
     /usr/bin/python3 "$root/scripts/orca_about_action.py"
 }
 
-step 'Calculation, 10 ENTER 2 ENTER:' keys 10 ENTER 2 ENTER
-expect '20.00 W'
-step 'New data, then a rejected first value, 0 ENTER:' keys ENTER 0 ENTER
-expect 'Valor no aceptado'
-step 'A second rejection in a row, -5 ENTER:' keys -5 ENTER
-expect 'Valor no aceptado'
-step 'The same calculation again, 10 ENTER 2 ENTER:' keys 10 ENTER 2 ENTER
-expect '20.00 W'
-step 'New data, then an overflow, 1e200 ENTER 1e200 ENTER:' keys ENTER 1e200 ENTER 1e200 ENTER
-expect 'Floating point overflow'
-step 'The box closed with ENTER:' keys ENTER
-step 'The About window, through the info icon'"'"'s action:' about_action || failures=$((failures + 1))
-expect 'Brunaleth'
-expect 'Año 2003'
-expect 'IES Valdeloba'
+step 'Calculation, 10 ENTER 2 ENTER:' '20.00 W' keys 10 ENTER 2 ENTER
+step 'New data, then a rejected first value, 0 ENTER:' 'Valor no aceptado' keys ENTER 0 ENTER
+step 'A second rejection in a row, -5 ENTER:' 'Valor no aceptado' keys -5 ENTER
+step 'The same calculation again, 10 ENTER 2 ENTER:' '20.00 W' keys 10 ENTER 2 ENTER
+step 'New data, then an overflow, 1e200 ENTER 1e200 ENTER:' 'Floating point overflow' \
+    keys ENTER 1e200 ENTER 1e200 ENTER
+step 'The box closed with ENTER:' '' keys ENTER
+step 'The About window, through the info icon'"'"'s action:' $'Brunaleth\nAño 2003\nIES Valdeloba' about_action
 
 if [ "$failures" -gt 0 ]; then
     echo "orca-check: $failures of the things a student must hear were not spoken"

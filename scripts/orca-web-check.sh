@@ -36,13 +36,13 @@ fi
 # shellcheck source=SCRIPTDIR/accessibility-session.sh
 . "$root/scripts/accessibility-session.sh"
 
-# Generous limits: on a busy machine Firefox takes long to start, and Orca to answer.
-START_LIMIT=${SANDREL_ORCA_START_LIMIT:-180}
-SPEECH_LIMIT=${SANDREL_ORCA_SPEECH_LIMIT:-60}
-QUIET_TICKS=8 # 1.6 s without a word
-
 workdir=$(mktemp -d)
 log=$workdir/orca.log
+spoken=$workdir/step.txt
+# Generous limits (SANDREL_ORCA_START_LIMIT, SANDREL_ORCA_SPEECH_LIMIT): on a busy machine Firefox takes long to
+# start, and Orca to answer.
+# shellcheck source=SCRIPTDIR/orca-steps.sh
+. "$root/scripts/orca-steps.sh"
 pids=()
 cleanup() {
     exec 2>/dev/null # no word on the processes ended here
@@ -86,17 +86,7 @@ for _ in $(seq 300); do
 done
 [ -n "$url" ] || fail "the server did not start: $(cat "$workdir/serve.out")"
 
-# Orca writes its log through a buffer; scripts/orca_logging.py opens it line-buffered, so that each
-# step's words are in the file when they are spoken. Orca itself runs unchanged.
-SANDREL_ORCA_LOG_FILE=$log /usr/bin/python3 "$root/scripts/orca_logging.py" --replace --debug-file="$log" \
-    >"$workdir/orca.out" 2>&1 &
-pids+=($!)
-# Orca is listening once it has set up its speech (with a voice or, without one, only its log).
-for _ in $(seq $((START_LIMIT * 5))); do
-    grep -q 'SPEECH: Initializing' "$log" 2>/dev/null && break
-    sleep 0.2
-done
-grep -q 'SPEECH: Initializing' "$log" 2>/dev/null || fail "Orca did not start"
+start_orca "$root"
 
 # Firefox in a profile of its own: no first-run pages, no updates or reports, the page's language Spanish
 # (Spain). It runs with a window, not headless: only then does it speak AT-SPI. As root it needs nothing
@@ -122,9 +112,6 @@ pids+=($!)
 # Ready: the page is loaded with the first field focused, and Orca has said so and switched to its
 # focus mode, so that the digits typed next reach the field instead of Orca's browse-mode commands.
 /usr/bin/python3 "$root/scripts/orca_web.py" ready "$START_LIMIT" || fail "Firefox: see $workdir/firefox.log"
-spoken_all() {
-    sed -n "s/.*SPEECH OUTPUT: '\(.*\)'\( voice=[a-z]*\)\{0,1\} *\({.*\)\{0,1\}\$/\1/p" "$@"
-}
 # The mode Orca is in now: the last of its "Focus mode" and "Browse mode" announcements.
 orca_mode() {
     spoken_all "$log" | grep -E '^(Focus|Browse) mode$' | tail -n 1
@@ -132,76 +119,8 @@ orca_mode() {
 in_focus_mode() {
     [ "$(orca_mode)" = 'Focus mode' ]
 }
-wait_until() {
-    local limit=$1
-    shift
-    local deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
 wait_until "$START_LIMIT" in_focus_mode || fail "Orca did not take the page's first field"
 
-failures=0
-spoken=$workdir/step.txt
-step_start=0
-since_step() {
-    tail -c +"$((step_start + 1))" "$log" | spoken_all
-}
-# Each expectation is one text or several joined by "|", any of which will do.
-said() {
-    local expectation=$1 text
-    local IFS='|'
-    for text in $expectation; do
-        since_step | grep -qF -- "$text" && return 0
-    done
-    return 1
-}
-all_said() {
-    local expectation
-    for expectation in "$@"; do said "$expectation" || return 1; done
-}
-# Quiet: no new utterance for QUIET_TICKS polls of 0.2 s, or SPEECH_LIMIT passed.
-quiet() {
-    local count last=-1 stable=0 deadline=$((SECONDS + SPEECH_LIMIT))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        count=$(grep -c 'SPEECH OUTPUT:' "$log" || true)
-        if [ "$count" = "$last" ]; then
-            stable=$((stable + 1))
-            [ "$stable" -lt "$QUIET_TICKS" ] || return 0
-        else
-            stable=0
-        fi
-        last=$count
-        sleep 0.2
-    done
-}
-# step TITLE EXPECTATIONS COMMAND...: runs the command, waits until everything expected (EXPECTATIONS, one
-# a line) was said since the step began or SPEECH_LIMIT has passed, then until Orca is quiet; prints what
-# was said and what was missing.
-step() {
-    local title=$1 expectations=$2
-    shift 2
-    local wanted=()
-    [ -z "$expectations" ] || mapfile -t wanted <<<"$expectations"
-    step_start=$(wc -c <"$log")
-    "$@"
-    [ "${#wanted[@]}" -eq 0 ] || wait_until "$SPEECH_LIMIT" all_said "${wanted[@]}" || true
-    quiet
-    since_step >"$spoken"
-    echo "$title"
-    sed 's/^/    /' "$spoken"
-    local expectation
-    for expectation in "${wanted[@]}"; do
-        if said "$expectation"; then
-            echo "    ok: \"$expectation\" was spoken"
-        else
-            echo "    MISSING: \"$expectation\" was not spoken"
-            failures=$((failures + 1))
-        fi
-    done
-}
 # Real key presses. A text goes into a field only once Orca is in its focus mode there: in its browse
 # mode, digits are Orca's commands (1 to 6 move between headings).
 keys() {
