@@ -25,17 +25,9 @@ workdir=$(mktemp -d)
 log=$workdir/orca.log
 spoken=$workdir/step.txt
 pids=()
-cleanup() {
-    exec 2>/dev/null # no word on the processes ended here
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    sleep 1
-    # Orca does not always end on SIGTERM.
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    [ -z "${SANDREL_ORCA_LOG:-}" ] || cp "$log" "$SANDREL_ORCA_LOG"
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+# shellcheck source=SCRIPTDIR/orca-steps.sh
+. "$root/scripts/orca-steps.sh"
+trap end_session EXIT
 
 # Orca's settings and caches in a home of their own, so that the user's preferences play no part.
 export HOME=$workdir/home XDG_CONFIG_HOME=$workdir/home/.config XDG_DATA_HOME=$workdir/home/.local/share
@@ -53,8 +45,6 @@ fi
 
 start_accessibility_bus
 
-# shellcheck source=SCRIPTDIR/orca-steps.sh
-. "$root/scripts/orca-steps.sh"
 start_orca "$root"
 
 # The program started and its window focused, as a student finds it.

@@ -2,8 +2,8 @@
 # Sourced by the Orca checks, scripts/orca-check.sh (the desktop program) and scripts/orca-web-check.sh (the page):
 # Orca started with its speech in a log, and the steps that drive the program and read what Orca said. No step
 # waits a fixed time: each waits until Orca has said what it must, or a generous limit has passed, and then until
-# Orca has gone quiet. The caller sets log (Orca's debug log), spoken (a file for one step's words) and the array
-# pids; SANDREL_ORCA_START_LIMIT and SANDREL_ORCA_SPEECH_LIMIT (seconds) set the limits.
+# Orca has gone quiet. The caller sets workdir (a folder of its own), log (Orca's debug log in it), spoken (a file
+# for one step's words) and the array pids (every process it starts); SANDREL_ORCA_START_LIMIT and SANDREL_ORCA_SPEECH_LIMIT (seconds) set the limits.
 # shellcheck disable=SC2154 # log and spoken are the caller's
 
 START_LIMIT=${SANDREL_ORCA_START_LIMIT:-180}
@@ -11,6 +11,22 @@ SPEECH_LIMIT=${SANDREL_ORCA_SPEECH_LIMIT:-60}
 QUIET_TICKS=8 # 1.6 s without a word
 failures=0
 step_start=0
+
+# end_session: the trap on EXIT. Ends every process in pids (Orca does not always end on SIGTERM, nor Firefox's
+# content processes at once: those still running after 10 s are killed), keeps Orca's log where SANDREL_ORCA_LOG
+# says, and removes workdir.
+end_session() {
+    exec 2>/dev/null # no word on the processes ended here
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" || true; done
+    for pid in "${pids[@]}"; do
+        wait_until 10 ended "$pid" || kill -KILL "$pid" || true
+    done
+    wait || true
+    [ -z "${SANDREL_ORCA_LOG:-}" ] || cp "$log" "$SANDREL_ORCA_LOG"
+    rm -rf "$workdir"
+}
+ended() { ! kill -0 "$1"; }
 
 # wait_until LIMIT COMMAND...: polls COMMAND every 0.2 s until it succeeds (status 0) or LIMIT seconds have passed
 # (status 1).
@@ -25,14 +41,15 @@ wait_until() {
 }
 
 # start_orca ROOT: starts Orca, its log written line-buffered by scripts/orca_logging.py so that each step's words
-# are in the file when they are spoken (Orca itself runs unchanged), and waits until it has set up its speech (with
-# a voice or, without one, only its log). Exits with status 2 when it did not start.
+# are in the file when they are spoken (Orca itself runs unchanged), and waits until it listens: it has set up its
+# speech (with a voice or, without one, only its log) and then switched on its event listeners. Events of a program
+# started before that go unheard. Exits with status 2 when Orca did not start.
 start_orca() {
     SANDREL_ORCA_LOG_FILE=$log /usr/bin/python3 "$1/scripts/orca_logging.py" --replace --debug-file="$log" \
-        >"${log%/*}/orca.out" 2>&1 &
+        >"$workdir/orca.out" 2>&1 &
     pids+=($!)
-    wait_until "$START_LIMIT" grep -q 'SPEECH: Initializing' "$log" 2>/dev/null || {
-        echo "Orca did not start: $(tail -n 5 "${log%/*}/orca.out")" >&2
+    wait_until "$START_LIMIT" grep -q 'EVENT MANAGER: Activated' "$log" 2>/dev/null || {
+        echo "Orca did not start: $(tail -n 5 "$workdir/orca.out")" >&2
         exit 2
     }
 }

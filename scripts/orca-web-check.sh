@@ -39,22 +39,12 @@ fi
 workdir=$(mktemp -d)
 log=$workdir/orca.log
 spoken=$workdir/step.txt
+pids=()
 # Generous limits (SANDREL_ORCA_START_LIMIT, SANDREL_ORCA_SPEECH_LIMIT): on a busy machine Firefox takes long to
 # start, and Orca to answer.
 # shellcheck source=SCRIPTDIR/orca-steps.sh
 . "$root/scripts/orca-steps.sh"
-pids=()
-cleanup() {
-    exec 2>/dev/null # no word on the processes ended here
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    sleep 1
-    # Orca does not always end on SIGTERM, nor Firefox's content processes at once.
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    [ -z "${SANDREL_ORCA_LOG:-}" ] || cp "$log" "$SANDREL_ORCA_LOG"
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+trap end_session EXIT
 fail() {
     echo "orca-web-check: $*" >&2
     exit 2
