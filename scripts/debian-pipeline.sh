@@ -39,7 +39,13 @@ for job in "${jobs[@]}"; do
     esac
 done
 [ "$(id -u)" -eq 0 ] || { echo "debian-pipeline.sh: run it as root" >&2; exit 2; }
-bash "$root/scripts/setup.sh" --list debian-pipeline
+# The tools: all of them (scripts/packages/debian-pipeline.txt), or reprotest's alone when it is the one job, as where
+# CI runs it, in a root that has the build's dependencies already.
+if [ "${jobs[*]}" = reprotest ]; then
+    bash "$root/scripts/setup.sh" --list reprotest
+else
+    bash "$root/scripts/setup.sh" --list debian-pipeline
+fi
 mkdir -p "$out" "$cache"
 out=$(cd "$out" && pwd)
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -SVersion)
