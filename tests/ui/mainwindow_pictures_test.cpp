@@ -154,17 +154,18 @@ void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_tim
 {
     // A real tooltip, shown by Qt's own hint timing, timed in the program's own clock and event loop. The lower
     // bounds are times of that clock: from the moment the program takes the pointer's last move (Qt starts the
-    // wake-up there) to the moment the tooltip is shown, and from then to the moment it is hidden; a busy machine
-    // only makes them longer. The upper bounds are the order of two timers of the program's own, precise ones
-    // beside Qt's coarse ones (which fire within 5 % of their time): one of 600 ms started with every move, one of
-    // 2,900 ms started as the tooltip shows. A busy machine makes every timer of the program late alike, and the
-    // program's event loop fires those that are due in the order they fall due, so a hint that wakes after 500 ms
-    // is up before the first fires and one that wakes after 700 ms is not; likewise for the time it stays up.
+    // wake-up there) to the moment the tooltip is shown, and from the moment the wake-up asks the control for its
+    // hint (the ToolTip event: the hint's time starts counting as it is made, before it is shown) to the moment it
+    // is hidden; a busy machine only makes them longer. The upper bounds are the order of two timers of the program's
+    // own, precise ones beside Qt's coarse ones (which fire within 5 % of their time): one of 600 ms started with every
+    // move, one of 2,900 ms started as the tooltip shows. A busy machine makes every timer of the program late alike,
+    // and the program's event loop fires those that are due in the order they fall due, so a hint that wakes after 500
+    // ms is up before the first fires and one that wakes after 700 ms is not; likewise for the time it stays up.
     struct Moments : QObject
     {
         QElapsedTimer clock;
         QTimer wakeLimit, shownLimit;
-        qint64 lastMove = -1, shown = -1, hidden = -1;
+        qint64 lastMove = -1, asked = -1, shown = -1, hidden = -1;
         QString text;
         bool shownInTime = false, hiddenInTime = false, wakeLimitFired = false, shownLimitFired = false;
         Moments()
@@ -190,6 +191,9 @@ void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_tim
             if (event->type() == QEvent::MouseMove && watched->objectName() == QLatin1String("BNuevosDatos")) {
                 lastMove = clock.elapsed();
                 wakeLimit.start();
+            } else if (event->type() == QEvent::ToolTip && watched->objectName() == QLatin1String("BNuevosDatos") &&
+                       asked < 0) {
+                asked = clock.elapsed();
             } else if (event->type() == QEvent::Show && watched->inherits("QTipLabel") && shown < 0) {
                 shown = clock.elapsed();
                 shownLimit.start();
@@ -210,8 +214,8 @@ void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_tim
     QCOMPARE(moments.text, QStringLiteral("Borrar"));
     QTRY_VERIFY_WITH_TIMEOUT(moments.shownLimitFired && moments.hidden >= 0, sandrel::test::waitLimit(5000));
     qApp->removeEventFilter(&moments);
-    QVERIFY(moments.lastMove >= 0 && moments.shown >= 0 && moments.hidden >= 0);
-    const qint64 appeared = moments.shown - moments.lastMove, lasted = moments.hidden - moments.shown;
+    QVERIFY(moments.lastMove >= 0 && moments.asked >= 0 && moments.shown >= 0 && moments.hidden >= 0);
+    const qint64 appeared = moments.shown - moments.lastMove, lasted = moments.hidden - moments.asked;
     // Not before 500 ms, less the 5 % by which Qt's coarse timers may fire early; shown for its 2,500 ms, less
     // the same 5 %.
     QVERIFY2(appeared >= 475, qPrintable(QStringLiteral("shown %1 ms after the rest").arg(appeared)));
@@ -219,11 +223,13 @@ void TestPictures::a_hint_appears_after_the_pointer_rests_and_goes_after_its_tim
              qPrintable(QStringLiteral("not shown when a 600 ms timer started with the rest fired; shown %1 ms "
                                        "after the rest")
                             .arg(appeared)));
-    QVERIFY2(lasted >= 2375, qPrintable(QStringLiteral("shown for %1 ms").arg(lasted)));
+    QVERIFY2(lasted >= 2375, qPrintable(QStringLiteral("hidden %1 ms after the hint was asked for").arg(lasted)));
     QVERIFY2(
         moments.hiddenInTime,
         qPrintable(
-            QStringLiteral("still shown when a 2,900 ms timer started with it fired; shown for %1 ms").arg(lasted)));
+            QStringLiteral(
+                "still shown when a 2,900 ms timer started as it showed fired; hidden %1 ms after it was asked for")
+                .arg(lasted)));
     // The delays themselves, as the style gives them to the control.
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, newData), 500);
     QCOMPARE(FormSandrel->style()->styleHint(QStyle::SH_ToolTip_FallAsleepDelay, nullptr, newData), 2500);
