@@ -6,7 +6,7 @@
 import { setUpBoxes } from './boxes.js';
 import { callCore, whenCoreWaits, startCore } from './core.js';
 import { endProgram } from './ended.js';
-import { fitToView } from './fit.js';
+import { fitToView, fittedNow } from './fit.js';
 import { setUpHints } from './hints.js';
 import { setUpKeys, holdKeys, replayHeldKeys, focusAskedDuring, focusByCode } from './keys.js';
 import { perform } from './order.js';
@@ -54,10 +54,13 @@ async function start() {
   setUpHints(windowElement);
   followLanguage();
   whenCoreWaits(holdKeys);
-  $('Edit1').focus();
+  // The window is fitted in the first frame, after this: the field is in view then, and a focus that
+  // scrolled to it now, on a view smaller than the window, would leave the page scrolled.
+  $('Edit1').focus({ preventScroll: true });
   performance.mark('sandrel-window');
   await startCore(view, readSeparators);
   replayHeldKeys();
+  fittedNow();
   document.documentElement.dataset.ready = 'true';
   performance.mark('sandrel-ready');
 

@@ -51,13 +51,37 @@ const operations = {
   },
 };
 
-// Starts the core with the page's view. While it compiles, prepare() reads what the core needs first
-// and gives the call that hands it over: that call runs first, then every call that waited.
+// The core's WebAssembly, compiled in the background from the file the page's head already asks for;
+// where the engine cannot compile it as it arrives (a server that does not call it
+// application/wasm), from the whole file.
+function compileCore() {
+  const file = () => fetch('sandrel.wasm', { credentials: 'same-origin' });
+  const whole = () => file().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  return typeof WebAssembly.compileStreaming === 'function' ? WebAssembly.compileStreaming(file()).catch(whole) : whole();
+}
+
+// Starts the core with the page's view. Its WebAssembly compiles in the background from the start,
+// while the core's script is loaded and run and prepare() reads what the core needs first; prepare
+// gives the call that hands it over: that call runs first, then every call that waited.
 export async function startCore(view, prepare) {
+  const compiled = compileCore();
+  compiled.catch(() => {}); // a fault is the start's, below
   const { default: createSandrelCore } = await import('./sandrel.js');
-  const starting = createSandrelCore({ sandrelView: view });
+  let failed;
+  const failing = new Promise((resolve, reject) => {
+    failed = reject;
+  });
+  const starting = createSandrelCore({
+    sandrelView: view,
+    instantiateWasm(imports, receive) {
+      compiled
+        .then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)))
+        .catch(failed);
+      return {};
+    },
+  });
   const first = prepare();
-  module = await starting;
+  module = await Promise.race([starting, failing]);
   first(operations);
   for (const call of waiting.splice(0)) call(operations);
 }

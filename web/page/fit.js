@@ -27,7 +27,24 @@ function fit() {
   windowElement.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
 }
 
-export function fitToView() {
+// The first fit runs in the first frame, before it is drawn, and reads the layout that frame makes
+// anyway: the field is focused and takes keys without waiting for a layout of its own. At the
+// window's own size or larger the fit changes nothing, so nothing drawn before it differs.
+let fitted = false;
+
+function firstFit() {
+  if (fitted) return;
+  fitted = true;
   fit();
+}
+
+export function fitToView() {
+  requestAnimationFrame(firstFit);
   window.addEventListener('resize', fit);
+}
+
+// For the page's ready mark: whatever is measured after it sees the fitted window, even where no
+// frame was drawn yet (a page in the background draws none).
+export function fittedNow() {
+  firstFit();
 }
