@@ -227,11 +227,23 @@ export class Page {
 
   async tap(selector) {
     const { x, y } = await this.centre(selector);
-    await this.driver.tap(x, y);
+    await this.tapAt(x, y);
   }
 
-  tapAt(x, y) {
-    return this.driver.tap(x, y);
+  // A tap, and the wait until the page has handled the click the engine makes of it: a driver's tap
+  // may return before the click is dispatched (Firefox on a busy machine). Then two frames, for what the
+  // page does a frame after a box has closed.
+  async tapAt(x, y) {
+    await this.evaluate(() => {
+      window.sandrelTapHandled = false;
+      // After the click's whole dispatch, a label's click on its button and the change that follows included.
+      window.addEventListener('click', () => setTimeout(() => {
+        window.sandrelTapHandled = true;
+      }), { capture: true, once: true });
+    });
+    await this.driver.tap(x, y);
+    await this.waitFor(() => window.sandrelTapHandled === true, 10000);
+    await nextFrames(this);
   }
 
   // Replaces a field's text as a student does: a click in it, select all, and typing.
@@ -277,6 +289,19 @@ export class Page {
 
   wait(ms) {
     return pause(ms);
+  }
+
+  // The first value other than null or undefined that fn (run in the page) returns, asked again until
+  // it gives one: a navigation in between (a reload under way) counts as none yet. The limit is times
+  // SANDREL_TIME_FACTOR.
+  async valueOf(fn, timeout = 10000, arg = undefined) {
+    const end = Date.now() + scaled(timeout);
+    for (;;) {
+      const value = await this.evaluate(fn, arg).catch(() => null);
+      if (value !== null && value !== undefined) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for a value of ${fn}`);
+      await pause(15);
+    }
   }
 
   // Waits until fn (run in the page) returns true. It polls from outside, since the page's

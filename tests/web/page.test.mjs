@@ -310,16 +310,20 @@ describe('separators', () => {
   });
 });
 
-// Until the service worker controls the page (reloaded once the worker is ready, as a second visit would) and the
-// page has started under it.
+// Until the service worker controls the page and the page has started under it, reloaded by the driver as a second
+// visit would be. The worker claims the page it was installed from once it is active; the reload comes after
+// that, from outside, so that no reload of the page's own is still under way when the test goes on.
 async function untilWorkerControls(page) {
-  await page.waitFor(() => navigator.serviceWorker.controller !== null
-    || (navigator.serviceWorker.ready.then(() => location.reload()), false), 20000);
+  await page.waitFor(() => navigator.serviceWorker.controller !== null, 20000);
+  await page.reload();
   await page.waitFor(() => navigator.serviceWorker.controller !== null && document.documentElement.dataset.ready === 'true', 20000);
 }
 
-// The version the page shows in its version mark.
-const pageVersion = (page) => page.evaluate(() => document.querySelector('meta[name="sandrel-version"]').content);
+// The version the page shows in its version mark, read from a page that has started: during a reload, once the
+// next page has.
+const pageVersion = (page) =>
+  page.valueOf(() => (document.documentElement.dataset.ready === 'true'
+    ? document.querySelector('meta[name="sandrel-version"]')?.content ?? null : null), 20000);
 
 describe('offline', () => {
   it('once loaded over localhost, the page starts and computes with the server gone', async () => {

@@ -115,7 +115,11 @@ describe('start and rejected entries', () => {
 describe('keys', () => {
   // The first ENTER waits for the core, and every key after it waits behind it: several characters
   // typed at once are played again in order, each after the one before.
-  it('keys typed while the core is still loading are taken in order, and ENTER acts once it has started', async () => {
+  // WebKitWebDriver answers no command until the page's load event, which waits for the core's file the
+  // page preloads: with that file held back, the navigation never returns there.
+  it('keys typed while the core is still loading are taken in order, and ENTER acts once it has started', {
+    skip: session.engine === 'webkit' && "WebKitWebDriver answers nothing before the load event, which waits for the held core's preload",
+  }, async () => {
     const holding = await startHoldingServer(session.server.url, /sandrel\.wasm$/);
     const page = await session.blank();
     try {
