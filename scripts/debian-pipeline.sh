@@ -9,8 +9,9 @@
 #                        build), the suites run in the build unless DEB_BUILD_OPTIONS holds nocheck (then the
 #                        build profile nocheck too, as CI builds, whose own parts run the suites), lintian inside
 #                        that release's root at every level (it fails on any tag; Debian 12's lintian, which knows
-#                        Standards-Version 4.6.2 as the newest, has newer-standards-version suppressed), and the
-#                        autopkgtests through autopkgtest's unshare runner on the same tarball
+#                        Standards-Version 4.6.2 as the newest, has newer-standards-version suppressed), then
+#                        the autopkgtests through autopkgtest's unshare runner, a test at a time (the build's and
+#                        each test's root tarball have their own packages installed already: baked_tarball)
 #   blhc                 blhc on the build logs of both releases: Debian's flags reach every compiler call (of the
 #                        host compiler: the page's em++ calls build WebAssembly, which has none of those hardening
 #                        features; blhc does not take them for compiler calls, and their lines are printed, so no
@@ -88,6 +89,50 @@ tarball() {
     mv "$file.part.${file#*.tar}" "$file"
 }
 
+# baked_tarball SUITE VARIANT NAME PACKAGES...: sets baked to a root tarball like tarball's, with PACKAGES installed in
+# it too: a warm cache for the roots that sbuild and autopkgtest unpack for every build and every test, which would
+# otherwise install the same hundreds of packages each time (on two processors, most of their time). The file's name
+# holds a digest of the list, so a changed debian/control makes another; each is made once, and again when it is more
+# than a week old, as tarball's are; the older ones of NAME go. Two runs that need one at the same moment make it
+# once.
+baked_tarball() {
+    local suite=$1 variant=$2 name=$3 digest lock
+    shift 3
+    digest=$(printf '%s\n' "$suite" "$variant" "$@" | LC_ALL=C sort | sha256sum | cut -c1-16)
+    baked="$cache/$suite-$name-$digest.tar"
+    exec {lock}>"$cache/$suite-$name.lock"
+    flock "$lock"
+    if [ ! -f "$baked" ] || [ -n "$(find "$baked" -mtime +7)" ]; then
+        mirrors
+        echo "Making $baked (mmdebstrap --variant=$variant $suite, with $*)"
+        local packages
+        packages=$(IFS=,; echo "$*")
+        mmdebstrap --variant="$variant" --skip=output/mknod --include="$packages" "$suite" "$baked.part.tar" \
+            "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main" \
+            >"$baked.log" 2>&1 || { tail -n 20 "$baked.log"; exec {lock}>&-; return 1; }
+        mv "$baked.part.tar" "$baked"
+        find "$cache" -maxdepth 1 -name "$suite-$name-*.tar*" ! -name "$(basename "$baked")*" -delete
+    fi
+    exec {lock}>&-
+}
+
+# build_dependencies PROFILE...: the source's build dependencies (Build-Depends, -Arch and -Indep, for both kinds of
+# binary package), with those that the build profiles given leave out left out, a package name a line (the first
+# of any alternatives): what sbuild installs before the build.
+build_dependencies() {
+    perl -MDpkg::Control::Info -MDpkg::Deps -e '
+        my ($control, $arch, @profiles) = @ARGV;
+        my $source = Dpkg::Control::Info->new($control)->get_source;
+        my @fields = qw(Build-Depends Build-Depends-Arch Build-Depends-Indep);
+        my $field = join ", ", grep { defined } map { $source->{$_} } @fields;
+        my $deps = deps_parse($field, build_dep => 1, reduce_arch => 1, host_arch => $arch, reduce_profiles => 1,
+            build_profiles => [@profiles]) or die "debian/control: its build dependencies cannot be read\n";
+        for my $dep ($deps->get_deps) {
+            ($dep) = $dep->get_deps if $dep->isa("Dpkg::Deps::OR");
+            print $dep->{package}, "\n";
+        }' "$root/debian/control" "$arch" "$@"
+}
+
 # source_package: makes the source package once; two jobs that run at the same moment (CI runs Debian 12's and 13's
 # side by side) take turns, and the second finds it made.
 source_package() {
@@ -123,35 +168,67 @@ job_sbuild() {
     # parts of their own), the build profile nocheck leaves out the suites' build dependencies too; the build is
     # otherwise whole: both binary packages, lintian and the autopkgtests. Without parallel=N in it, the build uses
     # every processor of the machine, as a buildd does.
-    local options=${DEB_BUILD_OPTIONS:-} profile=()
+    local options=${DEB_BUILD_OPTIONS:-} profile=() profiles=()
     [[ " $options " == *" parallel="* ]] || options="$options parallel=$(nproc)"
-    [[ " $options " != *" nocheck "* ]] || profile=(--profiles=nocheck)
-    local status=0
-    # The tarball has no package lists: sbuild updates them; autopkgtest's -U does the same in its testbed. sbuild
-    # 0.85 runs autopkgtest with its options and nothing else when it has any (its --autopkgtest-virt-server is for
-    # its own autopkgtest chroot mode), so the runner and its options are autopkgtest's own, after "--".
-    local runner=(-U -- unshare --release "$suite" --arch "$arch" --tarball "$tar") autopkgtest_opts=() opt
-    for opt in "${runner[@]}"; do autopkgtest_opts+=(--autopkgtest-opt="$opt"); done
-    (cd "$work" && DEB_BUILD_OPTIONS=${options# } sbuild --chroot-mode=unshare --chroot="$tar" --dist="$suite" \
-        --arch-any --arch-all "${profile[@]}" --no-source --build-dir="$work" --no-run-piuparts \
+    [[ " $options " != *" nocheck "* ]] || { profile=(--profiles=nocheck) && profiles=(nocheck); }
+    # The build's root: the buildd tarball with the build dependencies (for those profiles) and lintian already in
+    # it (baked_tarball). sbuild still resolves them against the source's, and installs any missing.
+    local packages
+    mapfile -t packages < <(build_dependencies "${profiles[@]}")
+    baked_tarball "$suite" buildd "build${profiles:+-${profiles[*]}}" "${packages[@]}" lintian
+    local build_tar=$baked status=0
+    # The tarball has no package lists: sbuild updates them.
+    (cd "$work" && DEB_BUILD_OPTIONS=${options# } sbuild --chroot-mode=unshare --chroot="$build_tar" --dist="$suite" \
+        --arch-any --arch-all "${profile[@]}" --no-source --build-dir="$work" --no-run-piuparts --no-run-autopkgtest \
         --run-lintian "${lintian_opts[@]}" \
-        --run-autopkgtest --autopkgtest-root-args= "${autopkgtest_opts[@]}" \
         "$out/source/sandrel_$version.dsc") >"$work/sbuild.log" 2>&1 || status=$?
     # sbuild's log, through the link it makes to its latest one.
     ln -sf "sandrel_${version}_$arch.build" "$work/build.log"
-    # sbuild's own summary: the build, lintian's and autopkgtest's verdicts.
+    # sbuild's own summary: the build's and lintian's verdicts.
     local summary
-    summary=$(grep -E '^(Status|Lintian|Autopkgtest): ' "$work/build.log" || true)
+    summary=$(grep -E '^(Status|Lintian): ' "$work/build.log" || true)
     printf '%s\n' "$summary"
     grep -A200 '^| Lintian' "$work/build.log" | sed -n '/^Running lintian/,/^$/p' | grep -E '^[EWIPXO]: ' || true
-    grep -E '^(command[0-9]+|use-the-program) +(PASS|FAIL|SKIP)' "$work/build.log" || true
     if [ "$status" -ne 0 ] || ! grep -qx 'Status: successful' <<<"$summary" ||
-        ! grep -qx 'Lintian: pass' <<<"$summary" || ! grep -qx 'Autopkgtest: pass' <<<"$summary"; then
-        echo "sbuild on Debian $release: the build, lintian or an autopkgtest failed (sbuild status $status);" \
+        ! grep -qx 'Lintian: pass' <<<"$summary"; then
+        echo "sbuild on Debian $release: the build or lintian failed (sbuild status $status);" \
             "the whole log is $work/build.log"
         tail -n 60 "$work/sbuild.log"
         return 1
     fi
+    autopkgtests "$release" "$work/sandrel_${version}_$arch.changes"
+}
+
+# autopkgtests RELEASE CHANGES: every autopkgtest of the source on the packages of CHANGES, through autopkgtest's
+# unshare runner, a test at a time, each in a root that has its own dependencies (debian/tests/control) already:
+# the test's packages, with the dependencies they bring, are installed in it as on a school's machine. -U: the
+# root's packages are upgraded first.
+autopkgtests() {
+    local release=$1 changes=$2 suite name packages status=0 result
+    suite=$(suite_of "$release")
+    local work="$out/sbuild-$release" ours
+    mapfile -t ours < <(sed -n 's/^Package: *//p' "$root/debian/control")
+    while read -r name packages; do
+        if [ -n "$packages" ]; then
+            local list
+            IFS=, read -r -a list <<<"$packages"
+            baked_tarball "$suite" buildd "test-$name" "${list[@]}"
+        else
+            baked="$cache/$suite-$arch.tar"
+        fi
+        result=0
+        autopkgtest "$out/source/sandrel_$version.dsc" "$changes" --test-name="$name" -U -- \
+            unshare --release "$suite" --arch "$arch" --tarball "$baked" >"$work/autopkgtest-$name.log" 2>&1 ||
+            result=$?
+        if [ "$result" -eq 0 ]; then
+            echo "autopkgtest $name: PASS"
+        else
+            echo "autopkgtest $name: FAILED (status $result); the end of $work/autopkgtest-$name.log:"
+            tail -n 40 "$work/autopkgtest-$name.log"
+            status=1
+        fi
+    done < <(/usr/bin/python3 "$root/scripts/test_dependencies.py" "$root/debian/tests/control" "${ours[@]}")
+    return "$status"
 }
 
 job_blhc() {
