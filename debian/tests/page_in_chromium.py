@@ -247,9 +247,20 @@ def main(argv):
                                           session))
         field = json.loads(browser.evaluate("JSON.stringify(document.getElementById('Edit1').getBoundingClientRect())",
                                             frame))
-        browser.click(session, box["x"] + field["x"] + field["width"] / 2, box["y"] + field["y"] + field["height"] / 2)
-        browser.wait("the first field to have the focus", "document.activeElement?.id === 'Edit1' && "
-                     "document.hasFocus()", frame)
+        # The frame runs in a process of its own, and a click that comes before the browser knows where that
+        # process draws goes to the embedding page: as a person would, click again until the frame has the keyboard.
+        focused = "document.activeElement?.id === 'Edit1' && document.hasFocus()"
+        end = time.monotonic() + LIMIT
+        while True:
+            browser.click(session, box["x"] + field["x"] + field["width"] / 2,
+                          box["y"] + field["y"] + field["height"] / 2)
+            again = time.monotonic() + 5
+            while not browser.evaluate(focused, frame) and time.monotonic() < min(again, end):
+                time.sleep(0.05)
+            if browser.evaluate(focused, frame):
+                break
+            if time.monotonic() >= end:
+                raise SystemExit("FAIL: waited %d s for the first field to have the focus" % LIMIT)
         road(browser, session, frame)
         return 0
     finally:
