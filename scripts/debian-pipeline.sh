@@ -175,7 +175,8 @@ job_sbuild() {
     # it (baked_tarball). sbuild still resolves them against the source's, and installs any missing.
     local packages
     mapfile -t packages < <(build_dependencies "${profiles[@]}")
-    baked_tarball "$suite" buildd "build${profiles:+-${profiles[*]}}" "${packages[@]}" lintian
+    baked_tarball "$suite" buildd "build${profiles:+-${profiles[*]}}" "${packages[@]}" lintian ||
+        { echo "sbuild on Debian $release: the build's root could not be made"; return 1; }
     local build_tar=$baked status=0
     # The tarball has no package lists: sbuild updates them.
     (cd "$work" && DEB_BUILD_OPTIONS=${options# } sbuild --chroot-mode=unshare --chroot="$build_tar" --dist="$suite" \
@@ -204,17 +205,19 @@ job_sbuild() {
 # the test's packages, with the dependencies they bring, are installed in it as on a school's machine. -U: the
 # root's packages are upgraded first.
 autopkgtests() {
-    local release=$1 changes=$2 suite name packages status=0 result
+    local release=$1 changes=$2 suite tests name packages list status=0 result ours
     suite=$(suite_of "$release")
-    local work="$out/sbuild-$release" ours
+    local work="$out/sbuild-$release"
     mapfile -t ours < <(sed -n 's/^Package: *//p' "$root/debian/control")
+    tests=$(/usr/bin/python3 "$root/scripts/test_dependencies.py" "$root/debian/tests/control" "${ours[@]}") ||
+        tests=
+    [ -n "$tests" ] || { echo "debian/tests/control: no test could be read from it"; return 1; }
     while read -r name packages; do
+        baked="$cache/$suite-$arch.tar"
         if [ -n "$packages" ]; then
-            local list
             IFS=, read -r -a list <<<"$packages"
-            baked_tarball "$suite" buildd "test-$name" "${list[@]}"
-        else
-            baked="$cache/$suite-$arch.tar"
+            baked_tarball "$suite" buildd "test-$name" "${list[@]}" ||
+                { echo "autopkgtest $name: FAILED, its root could not be made"; status=1; continue; }
         fi
         result=0
         autopkgtest "$out/source/sandrel_$version.dsc" "$changes" --test-name="$name" -U -- \
@@ -227,7 +230,7 @@ autopkgtests() {
             tail -n 40 "$work/autopkgtest-$name.log"
             status=1
         fi
-    done < <(/usr/bin/python3 "$root/scripts/test_dependencies.py" "$root/debian/tests/control" "${ours[@]}")
+    done <<<"$tests"
     return "$status"
 }
 
