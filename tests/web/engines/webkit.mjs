@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { Builder, Capabilities, Key } from 'selenium-webdriver';
 import { Origin, Pointer } from 'selenium-webdriver/lib/input.js';
-import { scaled } from './pageapi.mjs';
+import { DRIVER_TIMEOUT, scaled } from './pageapi.mjs';
 
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -112,6 +112,9 @@ export async function launch(options) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
+  // A navigation or a script that never ends fails its test at its line, in the same time as in the
+  // other engines, instead of holding the file's run (the driver's own limit for a page load is 300 s).
+  await driver.manage().setTimeouts({ pageLoad: DRIVER_TIMEOUT, script: DRIVER_TIMEOUT });
   let open = false;
   let pointer = { x: 0, y: 0 };
   const perform = (build) => build(driver.actions({ async: true })).perform();
@@ -197,9 +200,12 @@ export async function launch(options) {
         },
         close: async () => {
           open = false;
-          // The next page starts as a fresh one would: no worker and no cache left from this one.
+          // The next page starts as a first visit's would: no cache left from this one, so that every
+          // file comes from the network. The page's worker is left registered (with its cache gone it
+          // answers every request from the network): WebKitGTK 2.54 at times never ends the view's
+          // next navigation after a registration of the page was unregistered, even an active one;
+          // the page shows, but the driver's Navigate To never answers (2.50 did not do so).
           await evaluate(async () => {
-            for (const registration of (await navigator.serviceWorker?.getRegistrations()) ?? []) await registration.unregister();
             for (const name of (await globalThis.caches?.keys()) ?? []) await caches.delete(name);
           }).catch(() => {});
           await driver.get('about:blank');
