@@ -3,9 +3,10 @@
 // of its own, and it takes its language from the process's LANG, which must name a generated locale:
 // the locales are generated into the build tree (LOCPATH). One driver and browser for each language a
 // file asks for; the pages of a file follow one another in its one window, shown full-screen so that
-// no tool bar takes part of the window (it can then be as narrow as 334 pixels, no narrower).
-import { spawn } from 'node:child_process';
-import { accessSync, constants, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+// no tool bar takes part of the window (it can then be as narrow as 334 pixels, no narrower), and
+// given the display's keyboard focus (xdotool), as a desktop gives it to the window in use.
+import { execFile, spawn } from 'node:child_process';
+import { accessSync, constants, readdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -77,6 +78,22 @@ function freePort() {
   });
 }
 
+// The MiniBrowser the driver started (its child), or null while there is none.
+function browserProcess(driverPid) {
+  for (const name of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      // pid (comm) state ppid ...: the name may hold spaces, the fields after its ")" do not.
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const [comm, rest] = [stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')), stat.slice(stat.lastIndexOf(')') + 2)];
+      if (comm === 'MiniBrowser' && Number(rest.split(' ')[1]) === driverPid) return Number(name);
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  return null;
+}
+
 // The locale a language names, as glibc spells it: es-ES becomes es_ES.UTF-8.
 const glibcLocale = (language) => `${language.replace('-', '_')}.UTF-8`;
 
@@ -119,6 +136,28 @@ export async function launch(options) {
   let pointer = { x: 0, y: 0 };
   const perform = (build) => build(driver.actions({ async: true })).perform();
 
+  // The keyboard focus of the display for this browser's window, as a desktop gives it to the window
+  // a student works in. The display has no window manager, and WebKitGTK 2.54 treats a view whose
+  // window lacks the focus as a page in the background: document.hasFocus() is false, and focus()
+  // moves the focus without a focus or blur event (focusin and focusout still come), so the page's
+  // handlers of those events never run (2.50 sent them). The window's own X call, by xdotool, after
+  // which the page must report the focus.
+  const xdotool = (args) =>
+    new Promise((resolve) => {
+      execFile('xdotool', args, { env: { ...process.env, DISPLAY: name } }, (error, stdout) => resolve(error ? '' : stdout));
+    });
+  async function focusWindow() {
+    for (const end = Date.now() + scaled(20000); ; ) {
+      if (await driver.executeScript('return document.hasFocus()')) return;
+      if (Date.now() > end) throw new Error("WebKitGTK's window did not take the display's keyboard focus");
+      const pid = browserProcess(server.pid);
+      // Its shown windows, then the focus for each (a search's chained command focuses none).
+      const windows = pid === null ? '' : await xdotool(['search', '--onlyvisible', '--pid', String(pid)]);
+      for (const id of windows.split('\n').filter(Boolean)) await xdotool(['windowfocus', id]);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+
   async function setView({ width, height }) {
     // Whatever the window's frame takes, the view gets the size asked for. On a busy machine the window
     // may not have its size yet when first asked (the driver then refuses the size worked out from it):
@@ -154,6 +193,7 @@ export async function launch(options) {
       if (open) throw new Error('one page at a time in WebKitGTK');
       await driver.get('about:blank');
       await setView(pageOptions.viewport);
+      await focusWindow();
       open = true;
       const finger = new Pointer('finger', Pointer.Type.TOUCH);
       const evaluate = (fn, arg) =>
