@@ -137,11 +137,10 @@ export async function launch(options) {
   const perform = (build) => build(driver.actions({ async: true })).perform();
 
   // The keyboard focus of the display for this browser's window, as a desktop gives it to the window
-  // a student works in. The display has no window manager, and WebKitGTK 2.54 treats a view whose
-  // window lacks the focus as a page in the background: document.hasFocus() is false, and focus()
-  // moves the focus without a focus or blur event (focusin and focusout still come), so the page's
-  // handlers of those events never run (2.50 sent them). The window's own X call, by xdotool, after
-  // which the page must report the focus.
+  // a student works in. The display has no window manager, so the window never has it by itself, and
+  // document.hasFocus() is false. WebKitGTK 2.50 still sent such a page its focus and blur events;
+  // 2.54 sends none (focusin and focusout still come), so the page's handlers of those events never
+  // run. xdotool gives the window the focus, after which the page must report it.
   const xdotool = (args) =>
     new Promise((resolve) => {
       execFile('xdotool', args, { env: { ...process.env, DISPLAY: name } }, (error, stdout) => resolve(error ? '' : stdout));
@@ -210,7 +209,9 @@ export async function launch(options) {
         native: { driver },
         problems: () => evaluate(() => window.sandrelProblems ?? []),
         goto: async (url) => {
-          await driver.get(url);
+          await driver.get(url).catch((error) => {
+            throw error.name === 'TimeoutError' ? new Error(`WebKitGTK: the load of ${url} did not end in ${DRIVER_TIMEOUT} ms`) : error;
+          });
           await watch();
         },
         reload: async () => {
