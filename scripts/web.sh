@@ -6,8 +6,9 @@
 #                                       configuration, for copying to any static host
 #   bash scripts/web.sh --serve [PORT]  builds it and serves it on 127.0.0.1 (port 8016 unless given), for testing
 #                                       only: a school's server takes the package sandrel-web or the archive
-#   bash scripts/web.sh --test          builds it and runs every browser test in Chromium and Firefox ESR where
-#                                       installed, or in those SANDREL_WEB_ENGINES names (chromium,firefox,webkit)
+#   bash scripts/web.sh --test          builds it and runs every browser test in Chromium, Firefox ESR and
+#                                       WebKitGTK where installed, or in those SANDREL_WEB_ENGINES names
+#                                       (chromium,firefox,webkit)
 #   bash scripts/web.sh --prepare       builds it and readies the tests (npm's modules, the locales WebKitGTK reads)
 #   bash scripts/web.sh --run ENGINE FILE
 #                                       runs one test file (tests/web/*.test.mjs) in one engine, on the built site
@@ -75,12 +76,12 @@ generate_locales() {
     done
 }
 
-# The engines whose browsers are installed, in the order the tests run them; WebKitGTK only when named
-# (tests/web/CMakeLists.txt says why).
+# The engines whose browsers are installed, in the order the tests run them.
 installed_engines() {
     local engines=()
     command -v chromium >/dev/null && engines+=(chromium)
     [[ -x /usr/bin/firefox-esr ]] && engines+=(firefox)
+    [[ -x /usr/bin/WebKitWebDriver ]] && engines+=(webkit)
     local IFS=,
     echo "${engines[*]}"
 }

@@ -375,8 +375,11 @@ export async function openBox(page) {
   });
 }
 
-// Dismisses the open box with its "Aceptar" button, by keyboard as a student would.
+// Dismisses the open box with its "Aceptar" button, by keyboard as a student would. The box may
+// open a frame after the key that brings it up (the calls held back by a box just closed run a frame
+// later): it is waited for, and then its button must have the focus.
 export async function accept(page) {
+  await page.waitFor(() => document.querySelector('dialog.message-box[open]') !== null);
   const focusedAccept = await page.evaluate(() => document.activeElement?.classList.contains('accept'));
   if (!focusedAccept) throw new Error('the open box does not have its button focused');
   await page.keyboard.press('Enter');

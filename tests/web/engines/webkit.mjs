@@ -3,15 +3,16 @@
 // of its own, and it takes its language from the process's LANG, which must name a generated locale:
 // the locales are generated into the build tree (LOCPATH). One driver and browser for each language a
 // file asks for; the pages of a file follow one another in its one window, shown full-screen so that
-// no tool bar takes part of the window (it can then be as narrow as 334 pixels, no narrower).
-import { spawn } from 'node:child_process';
-import { accessSync, constants, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+// no tool bar takes part of the window (it can then be as narrow as 334 pixels, no narrower), and
+// given the display's keyboard focus (xdotool), as a desktop gives it to the window in use.
+import { execFile, spawn } from 'node:child_process';
+import { accessSync, constants, readdirSync, readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { createServer } from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { Builder, Capabilities, Key } from 'selenium-webdriver';
 import { Origin, Pointer } from 'selenium-webdriver/lib/input.js';
-import { scaled } from './pageapi.mjs';
+import { DRIVER_TIMEOUT, scaled } from './pageapi.mjs';
 
 const DRIVER = '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -77,6 +78,22 @@ function freePort() {
   });
 }
 
+// The MiniBrowser the driver started (its child), or null while there is none.
+function browserProcess(driverPid) {
+  for (const name of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(name)) continue;
+    try {
+      // pid (comm) state ppid ...: the name may hold spaces, the fields after its ")" do not.
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const [comm, rest] = [stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')), stat.slice(stat.lastIndexOf(')') + 2)];
+      if (comm === 'MiniBrowser' && Number(rest.split(' ')[1]) === driverPid) return Number(name);
+    } catch {
+      // Ended meanwhile.
+    }
+  }
+  return null;
+}
+
 // The locale a language names, as glibc spells it: es-ES becomes es_ES.UTF-8.
 const glibcLocale = (language) => `${language.replace('-', '_')}.UTF-8`;
 
@@ -112,9 +129,33 @@ export async function launch(options) {
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
   }
+  // A navigation or a script that never ends fails its test at its line, in the same time as in the
+  // other engines, instead of holding the file's run (the driver's own limit for a page load is 300 s).
+  await driver.manage().setTimeouts({ pageLoad: DRIVER_TIMEOUT, script: DRIVER_TIMEOUT });
   let open = false;
   let pointer = { x: 0, y: 0 };
   const perform = (build) => build(driver.actions({ async: true })).perform();
+
+  // The keyboard focus of the display for this browser's window, as a desktop gives it to the window
+  // a student works in. The display has no window manager, so the window never has it by itself, and
+  // document.hasFocus() is false. WebKitGTK 2.50 still sent such a page its focus and blur events;
+  // 2.54 sends none (focusin and focusout still come), so the page's handlers of those events never
+  // run. xdotool gives the window the focus, after which the page must report it.
+  const xdotool = (args) =>
+    new Promise((resolve) => {
+      execFile('xdotool', args, { env: { ...process.env, DISPLAY: name } }, (error, stdout) => resolve(error ? '' : stdout));
+    });
+  async function focusWindow() {
+    for (const end = Date.now() + scaled(20000); ; ) {
+      if (await driver.executeScript('return document.hasFocus()')) return;
+      if (Date.now() > end) throw new Error("WebKitGTK's window did not take the display's keyboard focus");
+      const pid = browserProcess(server.pid);
+      // Its shown windows, then the focus for each (a search's chained command focuses none).
+      const windows = pid === null ? '' : await xdotool(['search', '--onlyvisible', '--pid', String(pid)]);
+      for (const id of windows.split('\n').filter(Boolean)) await xdotool(['windowfocus', id]);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
 
   async function setView({ width, height }) {
     // Whatever the window's frame takes, the view gets the size asked for. On a busy machine the window
@@ -151,6 +192,7 @@ export async function launch(options) {
       if (open) throw new Error('one page at a time in WebKitGTK');
       await driver.get('about:blank');
       await setView(pageOptions.viewport);
+      await focusWindow();
       open = true;
       const finger = new Pointer('finger', Pointer.Type.TOUCH);
       const evaluate = (fn, arg) =>
@@ -167,7 +209,9 @@ export async function launch(options) {
         native: { driver },
         problems: () => evaluate(() => window.sandrelProblems ?? []),
         goto: async (url) => {
-          await driver.get(url);
+          await driver.get(url).catch((error) => {
+            throw error.name === 'TimeoutError' ? new Error(`WebKitGTK: the load of ${url} did not end in ${DRIVER_TIMEOUT} ms`) : error;
+          });
           await watch();
         },
         reload: async () => {
@@ -197,9 +241,12 @@ export async function launch(options) {
         },
         close: async () => {
           open = false;
-          // The next page starts as a fresh one would: no worker and no cache left from this one.
+          // The next page starts as a first visit's would: no cache left from this one, so that every
+          // file comes from the network. The page's worker is left registered (with its cache gone it
+          // answers every request from the network): WebKitGTK 2.54 at times never ends the view's
+          // next navigation after a registration of the page was unregistered, even an active one;
+          // the page shows, but the driver's Navigate To never answers (2.50 did not do so).
           await evaluate(async () => {
-            for (const registration of (await navigator.serviceWorker?.getRegistrations()) ?? []) await registration.unregister();
             for (const name of (await globalThis.caches?.keys()) ?? []) await caches.delete(name);
           }).catch(() => {});
           await driver.get('about:blank');
