@@ -199,6 +199,7 @@ const line = (name, values) => {
 };
 const column = (visits, key) => visits.map((times) => times[key]);
 const fileColumn = (visits, name) => visits.map((times) => times.files[name]);
+const between = (visits, from, to) => visits.map((times) => times[to] - times[from]);
 
 const transferred = files.reduce((sum, entry) => sum + entry.bytes, 0);
 for (const entry of files.sort((a, b) => b.bytes - a.bytes)) {
@@ -212,6 +213,7 @@ line('bare page: HTML parsed', column(results.bare, 'parsed'));
 line('bare page: main.js arrived', fileColumn(results.bare, '/main.js'));
 line('bare page: focused', column(results.bare, 'focused'));
 line('bare page: taking keys', column(results.bare, 'keys'));
+line('bare page: HTML parsed to focused', between(results.bare, 'parsed', 'focused'));
 const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
 const bareKeys = column(results.bare, 'keys');
 sites.forEach((folder, index) => {
@@ -228,6 +230,9 @@ sites.forEach((folder, index) => {
     line(`${name}${title}: focused`, column(visits, 'focused'));
     line(`${name}${title}: taking keys`, column(visits, 'keys'));
     line(`${name}${title}: core ready`, column(visits, 'ready'));
+    // The page's own work, each visit's span apart, without the wait for its files before it.
+    line(`${name}${title}: HTML parsed to focused`, between(visits, 'parsed', 'focused'));
+    line(`${name}${title}: focused to core ready`, between(visits, 'focused', 'ready'));
   }
   console.log(`${name}first visit taking keys / bare page taking keys: ${ratio(column(first, 'keys'), bareKeys)} (goal 1.2)`);
   console.log(`${name}first visit core ready / bare page taking keys:  ${ratio(column(first, 'ready'), bareKeys)} (goal 1.5)`);
