@@ -75,15 +75,18 @@ mirrors() {
     fi
 }
 
-# tarball SUITE VARIANT FILE: makes the root tarball (mmdebstrap), with the suite, its updates and its security suite,
+# tarball SUITE VARIANT FILE [PACKAGE...]: makes the root tarball (mmdebstrap), with the suite, its updates and its
+# security suite, and the packages given installed in it,
 # as a fresh installation has them; once, and again when it is more than a week old, so that the upgrade that sbuild
 # makes in it before each build stays small.
 tarball() {
-    local suite=$1 variant=$2 file=$3
+    local suite=$1 variant=$2 file=$3 include=()
+    shift 3
+    [ $# -eq 0 ] || include=(--include="$(IFS=,; echo "$*")")
     [ -f "$file" ] && [ -z "$(find "$file" -mtime +7)" ] && return 0
     mirrors
-    echo "Making $file (mmdebstrap --variant=$variant $suite)"
-    mmdebstrap --variant="$variant" --skip=output/mknod "$suite" "$file.part.${file#*.tar}" \
+    echo "Making $file (mmdebstrap --variant=$variant $suite${*:+, with $*})"
+    mmdebstrap --variant="$variant" --skip=output/mknod "${include[@]}" "$suite" "$file.part.${file#*.tar}" \
         "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main" \
         >"$file.log" 2>&1 || { tail -n 20 "$file.log"; return 1; }
     mv "$file.part.${file#*.tar}" "$file"
@@ -96,24 +99,19 @@ tarball() {
 # than a week old, as tarball's are; the older ones of NAME go. Two runs that need one at the same moment make it
 # once.
 baked_tarball() {
-    local suite=$1 variant=$2 name=$3 digest lock
+    local suite=$1 variant=$2 name=$3 digest lock status=0
     shift 3
     digest=$(printf '%s\n' "$suite" "$variant" "$@" | LC_ALL=C sort | sha256sum | cut -c1-16)
     baked="$cache/$suite-$name-$digest.tar"
     exec {lock}>"$cache/$suite-$name.lock"
     flock "$lock"
-    if [ ! -f "$baked" ] || [ -n "$(find "$baked" -mtime +7)" ]; then
-        mirrors
-        echo "Making $baked (mmdebstrap --variant=$variant $suite, with $*)"
-        local packages
-        packages=$(IFS=,; echo "$*")
-        mmdebstrap --variant="$variant" --skip=output/mknod --include="$packages" "$suite" "$baked.part.tar" \
-            "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main" \
-            >"$baked.log" 2>&1 || { tail -n 20 "$baked.log"; exec {lock}>&-; return 1; }
-        mv "$baked.part.tar" "$baked"
+    if tarball "$suite" "$variant" "$baked" "$@"; then
         find "$cache" -maxdepth 1 -name "$suite-$name-*.tar*" ! -name "$(basename "$baked")*" -delete
+    else
+        status=1
     fi
     exec {lock}>&-
+    return "$status"
 }
 
 # build_dependencies PROFILE...: the source's build dependencies (Build-Depends, -Arch and -Indep, for both kinds of
