@@ -11,7 +11,8 @@
 # environment. Every run unpacks the root anew, so nothing of one run reaches the next; only downloaded .deb files
 # are kept between runs (FRESH_APT_CACHE, one folder a suite: two runs of one suite at the same moment would share
 # its lock), to spare the network. The root image is made once per suite and kept in FRESH_CACHE. FRESH_OUT names a
-# folder of this machine that the command sees as /w/out, to hand files (a built package) in and out. The root is
+# folder of this machine that the command sees as /w/out, to hand files (a built package) in and out; FRESH_KEEP one
+# it sees as /w/keep, for caches meant to outlast the root (CI's compiler cache). The root is
 # made from the Debian archive this machine's apt uses (FRESH_MIRROR and FRESH_SECURITY_MIRROR name others).
 # Exit status: the command's (2: this script could not set up).
 set -u
@@ -22,8 +23,10 @@ shift 2
 cache=${FRESH_CACHE:-/var/tmp/fresh-machine}
 debs=${FRESH_APT_CACHE:-$cache/apt-archives-$suite}
 out=${FRESH_OUT:-}
+keep=${FRESH_KEEP:-}
 mkdir -p "$cache" "$debs/partial"
 [ -z "$out" ] || { mkdir -p "$out" && out=$(cd "$out" && pwd); }
+[ -z "$keep" ] || { mkdir -p "$keep" && keep=$(cd "$keep" && pwd); }
 image="$cache/$suite.tar"
 # Two runs that start at once make the image once: the second waits for the first.
 exec {image_lock}>"$cache/$suite.lock"
@@ -64,7 +67,7 @@ tar -xf "$image" -C "$root" || exit 2
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 echo 'APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/99keep-debs"
 rm -f "$root/etc/apt/apt.conf.d/docker-clean"
-mkdir -p "$root/w/out"
+mkdir -p "$root/w/out" "$root/w/keep"
 # The certificate authorities that this machine's administrator added (a site's TLS proxy, say) are trusted in the
 # root too, as on a new machine of the same site; npm's registry is reached over TLS.
 if compgen -G "/usr/local/share/ca-certificates/*.crt" >/dev/null; then
@@ -77,11 +80,12 @@ cmd=$(printf '%q ' "$@")
 # whole, for the shell it starts.
 # shellcheck disable=SC2016
 unshare --mount --fork -- bash -c '
-    set -e; r=$1; debs=$2; out=$3; shift 3
+    set -e; r=$1; debs=$2; out=$3; keep=$4; shift 4
     mount -t proc proc "$r/proc"; mount --rbind /sys "$r/sys"; mount --rbind /dev "$r/dev"
     mount -t tmpfs tmpfs "$r/tmp"; mount -t tmpfs tmpfs "$r/dev/shm" 2>/dev/null || true
     mount --bind "$debs" "$r/var/cache/apt/archives"
     [ -z "$out" ] || mount --bind "$out" "$r/w/out"
+    [ -z "$keep" ] || mount --bind "$keep" "$r/w/keep"
     exec chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "cd /w/main && $1"
-' _ "$root" "$debs" "$out" "$cmd"
+' _ "$root" "$debs" "$out" "$keep" "$cmd"
