@@ -7,8 +7,7 @@ Reads UnidadSandrel.ui and UnidadAcercaDe.ui through tools/ui_layout.py and writ
 TEMPLATE with the two windows' markup in place of @MAIN_WINDOW@ and @ABOUT_WINDOW@, the style sheet
 in place of @STYLE@ (page/style.css, then every control's box, font and colours, exactly as the window
 descriptions give them), the page's modules joined into one (web/bundle_modules.py) in place of
-@SCRIPT@, the page's first lines (page/first.js) right after the control that has the focus at the
-start, and the Content-Security-Policy, which allows those three by their digests, in place of
+@SCRIPT@, and the Content-Security-Policy, which allows those two by their digests, in place of
 @CONTENT_SECURITY_POLICY@.
 
 The descriptions are the one source of positions, sizes, texts, fonts, colours, hints and tab order;
@@ -160,11 +159,6 @@ VERSION_MARK = "@SITE_VERSION@"
 
 # The page's entry module, which imports the others.
 ENTRY_MODULE = "app.js"
-
-# The page's first lines, a plain script that stands right after the control that has the focus at
-# the start and gives it the focus as soon as it is parsed; its text goes in last, as the modules' does.
-FIRST_SCRIPT = "first.js"
-FIRST_SCRIPT_ELEMENT = '<script data-focus="%s">@FIRST_SCRIPT@</script>'
 
 
 def read_view_targets():
@@ -411,8 +405,6 @@ class Page:
         # The group (with the mode buttons) comes right after the last push button in tab order.
         rest = [w for w in widgets if w not in first]
         parts = [self.element(w) for w in first + rest]
-        # The first control in tab order has the focus at the start, as on the desktop.
-        parts[0] += FIRST_SCRIPT_ELEMENT % first[0]["objectName"]
         return "\n".join(p for p in parts if p)
 
 
@@ -486,19 +478,17 @@ def main(argv):
         text = f.read()
     text = text.replace("@MAIN_WINDOW@", main_markup).replace("@ABOUT_WINDOW@", about_markup)
     text = text.replace("@TITLE@", esc(main_layout["window"].get("windowTitle")))
-    # The style sheet and the scripts stand in the page itself: the window is drawn and takes keys once
-    # the page alone has arrived, with no further file to wait for. The policy allows exactly these
-    # three elements by their digests.
+    # The style sheet and the script stand in the page itself: the window is drawn and takes keys once
+    # the page alone has arrived, with no further file to wait for. The policy allows exactly these two
+    # elements by their digests.
     style = inline_content(page_style("".join(main_css + about_css)), "style", "style.css")
-    with open(os.path.join(HERE, "page", FIRST_SCRIPT), encoding="utf-8") as f:
-        first = inline_content(f.read(), "script", FIRST_SCRIPT)
     script = inline_content(bundle_modules.bundle(os.path.join(HERE, "page"), ENTRY_MODULE), "script", ENTRY_MODULE)
-    hashes = {"style-src": [source_hash(style)], "script-src": [source_hash(first), source_hash(script)]}
+    hashes = {"style-src": [source_hash(style)], "script-src": [source_hash(script)]}
     # In a double-quoted attribute: its quotes stay as they are written.
     policy = html.escape(content_security_policy(header=False, hashes=hashes), quote=False).replace('"', "&quot;")
     text = text.replace("@CONTENT_SECURITY_POLICY@", policy)
     # Last, so that nothing in the style or the script is taken for a mark of the template.
-    text = text.replace("@STYLE@", style).replace("@FIRST_SCRIPT@", first).replace("@SCRIPT@", script)
+    text = text.replace("@STYLE@", style).replace("@SCRIPT@", script)
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(text)

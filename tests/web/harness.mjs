@@ -80,51 +80,6 @@ export async function startHoldingServer(upstream, held) {
   };
 }
 
-// A server in front of the site's that sends the page itself only up to the first `cut` text and holds
-// back the rest, from that text on, until release(): the browser parses and runs what it has meanwhile.
-// The page is asked for uncompressed, so that it can be cut.
-export async function startCuttingServer(upstream, cut) {
-  let release;
-  const released = new Promise((resolve) => {
-    release = resolve;
-  });
-  const target = new URL(upstream);
-  const proxy = http.createServer((request, response) => {
-    const page = request.url === '/' || request.url === '/index.html';
-    const headers = { ...request.headers };
-    if (page) delete headers['accept-encoding'];
-    const forward = http.request(
-      { host: target.hostname, port: target.port, path: request.url, method: request.method, headers },
-      async (answer) => {
-        if (!page || answer.statusCode !== 200) {
-          response.writeHead(answer.statusCode, answer.headers);
-          answer.pipe(response);
-          return;
-        }
-        const chunks = [];
-        for await (const chunk of answer) chunks.push(chunk);
-        const body = Buffer.concat(chunks);
-        const at = body.indexOf(cut);
-        if (at < 0) throw new Error(`the page has no ${cut}`);
-        const { 'content-length': _, ...rest } = answer.headers;
-        response.writeHead(answer.statusCode, rest);
-        response.write(body.subarray(0, at));
-        await released;
-        response.end(body.subarray(at));
-      },
-    );
-    forward.on('error', () => response.destroy());
-    request.pipe(forward);
-  });
-  await new Promise((resolve) => proxy.listen(0, '127.0.0.1', resolve));
-  proxy.unref();
-  return {
-    url: `http://127.0.0.1:${proxy.address().port}/`,
-    release,
-    stop: () => new Promise((resolve) => proxy.close(resolve) && proxy.closeAllConnections?.()),
-  };
-}
-
 const DEFAULT_VIEW = { width: 480, height: 520 };
 
 // Starts the site's server before a file's tests and ends it, with every browser the file started,

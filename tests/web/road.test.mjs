@@ -2,7 +2,7 @@
 // entries, the focus road, the tab order, the accelerators and ESC.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSession, startHoldingServer, startCuttingServer, windowState, confirm, chooseMode, focused } from './harness.mjs';
+import { useSession, startHoldingServer, windowState, confirm, chooseMode, focused } from './harness.mjs';
 
 const session = useSession();
 
@@ -137,34 +137,6 @@ describe('keys', () => {
       holding.release();
       await page.close();
       await holding.stop();
-    }
-  });
-
-  // The first field takes the focus and the keys as soon as it is parsed, while the rest of the page is
-  // still on its way: the characters go into it, and ENTER and every key after it wait for the page's
-  // modules and its core.
-  it('keys typed while the rest of the page is still arriving are taken in order', {
-    skip: session.engine === 'webkit' && 'WebKitWebDriver answers nothing before the load event',
-  }, async () => {
-    const cutting = await startCuttingServer(session.server.url, '<input id="Edit2"');
-    const page = await session.blank();
-    try {
-      const loaded = page.goto(cutting.url);
-      loaded.catch(() => {}); // awaited below; a failure before then is the test's own
-      await page.waitFor(() => document.activeElement?.id === 'Edit1');
-      await confirm(page, '10');
-      await confirm(page, '230');
-      const early = await page.evaluate(() => [document.getElementById('Edit2'), document.getElementById('Edit1').value]);
-      assert.deepEqual(early, [null, '10']);
-      cutting.release();
-      await loaded;
-      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
-      const state = await windowState(page);
-      assert.deepEqual([state.edit1, state.edit2, state.result, state.focus], ['10 V', '230 A', '2,300.00 W', 'BNuevosDatos']);
-    } finally {
-      cutting.release();
-      await page.close();
-      await cutting.stop();
     }
   });
 

@@ -230,8 +230,7 @@ sites.forEach((folder, index) => {
     line(`${name}${title}: focused`, column(visits, 'focused'));
     line(`${name}${title}: taking keys`, column(visits, 'keys'));
     line(`${name}${title}: core ready`, column(visits, 'ready'));
-    // The page's own work, each visit's span apart, without the wait for its files before it. Sandrel's
-    // field takes the focus while the rest of the page is still being parsed: its first span is negative.
+    // The page's own work, each visit's span apart, without the wait for its files before it.
     line(`${name}${title}: HTML parsed to focused`, between(visits, 'parsed', 'focused'));
     line(`${name}${title}: focused to core ready`, between(visits, 'focused', 'ready'));
   }

@@ -54,7 +54,10 @@ async function start() {
   setUpHints(windowElement);
   followLanguage();
   whenCoreWaits(holdKeys);
-  // The first field has had the focus since it was parsed (first.js).
+  // The window is fitted in the first frame, after this: the field is in view then, and a focus that
+  // scrolled to it now, on a view smaller than the window, would leave the page scrolled.
+  $('Edit1').focus({ preventScroll: true });
+  performance.mark('sandrel-window');
   await startCore(view, readSeparators);
   replayHeldKeys();
   fittedNow();

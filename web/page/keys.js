@@ -105,9 +105,6 @@ function cycleTab(event) {
 // fieldKey(field, key, text) is the field's key press handler: ENTER and ESC, as their codes.
 export function setUpKeys(fieldKey) {
   document.addEventListener('keydown', holdKey, true);
-  // The keys the page's first lines held before the modules ran (first.js) wait with the later ones.
-  const firstKeys = window.takeFirstKeys?.() ?? [];
-  if (firstKeys.length > 0) heldKeys = firstKeys;
   fields.forEach((input, field) => {
     input.addEventListener('keydown', (event) => {
       if (event.isComposing || event.altKey || event.ctrlKey || event.metaKey) return;
