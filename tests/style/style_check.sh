@@ -33,7 +33,7 @@ clang-format)
     echo "${#files[@]} C++ files laid out as .clang-format says"
     ;;
 shellcheck)
-    mapfile -d '' files < <(sources -name '*.sh' -o -path "$root/.ci/run" -o -path "$root/.ci/with-caches" \
+    mapfile -d '' files < <(sources -name '*.sh' -o -path "$root/.ci/*" -type f \
         -o -path "$root/debian/tests/*" -perm -u+x)
     shellcheck "${files[@]}"
     echo "${#files[@]} shell scripts pass shellcheck"
