@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { useSession, startServer, windowState, confirm, uiLayout, root, site } from './harness.mjs';
+import { useSession, startServer, startHoldingServer, windowState, confirm, uiLayout, root, site } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -61,6 +61,42 @@ function expectBoxes(widgets, boxes) {
   assert.deepEqual(wrong, []);
 }
 
+// The page's text waits for its fonts, the first field does not: until they have loaded, the page is laid
+// out in one font and shows no text. Fonts that never arrive hold the text back no longer than the
+// browser would wait for them itself.
+describe('fonts', () => {
+  it('the first field takes keys while the fonts load, and the text appears in its own fonts once they have, or after the wait', {
+    skip: session.engine === 'webkit' && "WebKitWebDriver answers nothing before the load event, which waits for the held fonts",
+  }, async () => {
+    const holding = await startHoldingServer(session.server.url, /\/fonts\//);
+    const page = await session.blank();
+    const label1 = () => page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('Label1'));
+      return { loading: document.documentElement.classList.contains('fonts-loading'), color: style.color, size: style.fontSize };
+    });
+    let going = null;
+    try {
+      // The load event waits for the fonts: the navigation ends once they are let through.
+      going = page.goto(holding.url);
+      await page.waitFor(() => document.activeElement?.id === 'Edit1');
+      await page.keyboard.type('10');
+      assert.deepEqual(await label1(), { loading: true, color: 'rgba(0, 0, 0, 0)', size: '11px' });
+      // Held for good: the text appears after the browser's own wait, in what it has.
+      await page.waitFor(() => !document.documentElement.classList.contains('fonts-loading'), 20000);
+      assert.deepEqual(await label1(), { loading: false, color: 'rgb(0, 0, 0)', size: '16px' });
+      assert.equal((await windowState(page)).edit1, '10');
+      holding.release();
+      await going;
+      await page.waitFor(() => document.fonts.check('bold 16px "Sandrel Comic"') && document.fonts.status === 'loaded', 20000);
+    } finally {
+      holding.release();
+      await going?.catch(() => {});
+      await page.close();
+      await holding.stop();
+    }
+  });
+});
+
 describe('layout', () => {
   it('every control of the main window lies on its rectangle of UnidadSandrel.ui, to the pixel', async () => {
     const layout = uiLayout('UnidadSandrel.ui');
@@ -83,6 +119,8 @@ describe('layout', () => {
       if (widget.toolTip) assert.equal(await page.attribute(`#${widget.objectName}`, 'data-hint'), widget.toolTip);
     }
     assert.equal(await page.evaluate(() => document.fonts.check('bold 16px "Sandrel Comic"') && document.fonts.check('11px "Sandrel Sans"')), true);
+    // The text is shown, in the description's font.
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.className, getComputedStyle(document.getElementById('Label1')).fontSize]), ['', '16px']);
     await page.screenshot(path.join(shots, `${engine}-main.png`));
     await page.close();
   });

@@ -7,6 +7,7 @@ import { setUpBoxes } from './boxes.js';
 import { callCore, whenCoreWaits, startCore } from './core.js';
 import { endProgram } from './ended.js';
 import { fitToView, fittedNow } from './fit.js';
+import { loadFonts } from './fonts.js';
 import { setUpHints } from './hints.js';
 import { setUpKeys, holdKeys, replayHeldKeys, focusAskedDuring, focusByCode } from './keys.js';
 import { perform } from './order.js';
@@ -42,13 +43,22 @@ function connectHandlers() {
   $('Shape2').addEventListener('pointermove', () => mark.classList.remove('lit'));
 }
 
+// Until the activation has ended: the next task, or the next key, whichever comes first. The browser
+// may run a key typed meanwhile before that task (input comes first), and a Tab that then reached the
+// button must keep the focus there.
 function keepFocusOn(radio, target) {
   const giveBack = () => focusByCode(target);
+  const stop = () => {
+    radio.removeEventListener('focus', giveBack);
+    document.removeEventListener('keydown', stop, true);
+  };
   radio.addEventListener('focus', giveBack, { once: true });
-  setTimeout(() => radio.removeEventListener('focus', giveBack), 0);
+  document.addEventListener('keydown', stop, true);
+  setTimeout(stop, 0);
 }
 
 async function start() {
+  const fontsShown = loadFonts();
   fitToView();
   connectHandlers();
   setUpHints(windowElement);
@@ -60,6 +70,7 @@ async function start() {
   performance.mark('sandrel-window');
   await startCore(view, readSeparators);
   replayHeldKeys();
+  await fontsShown;
   fittedNow();
   document.documentElement.dataset.ready = 'true';
   performance.mark('sandrel-ready');
