@@ -86,10 +86,13 @@ tarball() {
     [ -f "$file" ] && [ -z "$(find "$file" -mtime +7)" ] && return 0
     mirrors
     echo "Making $file (mmdebstrap --variant=$variant $suite${*:+, with $*})"
-    mmdebstrap --variant="$variant" --skip=output/mknod "${include[@]}" "$suite" "$file.part.${file#*.tar}" \
+    # A tarball whatever the name ends with: mmdebstrap takes a name it does not know for a folder, which sbuild
+    # cannot unpack. What an interrupted or older run left under either name goes first.
+    rm -rf "$file.part" "$file"
+    mmdebstrap --format=tar --variant="$variant" --skip=output/mknod "${include[@]}" "$suite" "$file.part" \
         "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main" \
         >"$file.log" 2>&1 || { tail -n 20 "$file.log"; return 1; }
-    mv "$file.part.${file#*.tar}" "$file"
+    mv "$file.part" "$file"
 }
 
 # baked_tarball SUITE VARIANT NAME PACKAGES...: sets baked to a root tarball like tarball's, with PACKAGES installed in
