@@ -86,13 +86,15 @@ tarball() {
     [ -f "$file" ] && [ -z "$(find "$file" -mtime +7)" ] && return 0
     mirrors
     echo "Making $file (mmdebstrap --variant=$variant $suite${*:+, with $*})"
-    # A tarball whatever the name ends with: mmdebstrap takes a name it does not know for a folder, which sbuild
-    # cannot unpack. What an interrupted or older run left under either name goes first.
-    rm -rf "$file.part" "$file"
-    mmdebstrap --format=tar --variant="$variant" --skip=output/mknod "${include[@]}" "$suite" "$file.part" \
+    # Made under a name that ends as the file's does: mmdebstrap compresses as the name's ending says, and takes a
+    # name it does not know for a folder's, which sbuild cannot unpack. What an interrupted or older run left
+    # under either name goes first.
+    local part="${file%/*}/part-${file##*/}"
+    rm -rf "$part" "$file"
+    mmdebstrap --format=tar --variant="$variant" --skip=output/mknod "${include[@]}" "$suite" "$part" \
         "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main" \
         >"$file.log" 2>&1 || { tail -n 20 "$file.log"; return 1; }
-    mv "$file.part" "$file"
+    mv "$part" "$file"
 }
 
 # baked_tarball SUITE VARIANT NAME PACKAGES...: sets baked to a root tarball like tarball's, with PACKAGES installed in
