@@ -293,7 +293,7 @@ class Page:
     def picture(self, widget, attrs=None):
         """A picture control: an image, or a button holding it when the control is clicked. A formula
         picture carries the number of its mode; only the first mode's is shown at start, as the window's
-        creation leaves it."""
+        creation leaves it, and the others load once the page has started (web/page/pictures.js)."""
         picture = self.pictures[widget["objectName"]]
         attrs = ['id="%s"' % widget["objectName"]]
         self.hint(widget, attrs)
@@ -311,7 +311,7 @@ class Page:
         if picture["formula"] is not None:
             attrs.append('data-formula="%d"' % picture["formula"])
             if picture["formula"] != 1:
-                attrs.append("hidden")
+                attrs.append('hidden loading="lazy"')
         extra = []
         self.describe(widget, attrs, extra)
         self.rule("#" + widget["objectName"], self.box_css(widget))

@@ -97,6 +97,31 @@ describe('fonts', () => {
   });
 });
 
+// The pictures not shown at the start load once the core has started; the page is ready for screenshots
+// when they have, so that none is caught loading.
+describe('pictures', () => {
+  it('the page is ready only when the other formulas and the boxes\' icon have loaded too', async () => {
+    const holding = await startHoldingServer(session.server.url, /\/pictures\/(formula[23]|stop)/);
+    const page = await session.blank();
+    let going = null;
+    try {
+      going = page.goto(holding.url);
+      await page.waitFor(() => performance.getEntriesByName('sandrel-ready').length > 0, 20000);
+      assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.ready ?? null, document.getElementById('Formula2').complete]), [null, false]);
+      holding.release();
+      await going;
+      await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
+      const missing = await page.evaluate(() => [...document.images].filter((p) => !(p.complete && p.naturalWidth > 0)).map((p) => p.id || p.className));
+      assert.deepEqual(missing, []);
+    } finally {
+      holding.release();
+      await going?.catch(() => {});
+      await page.close();
+      await holding.stop();
+    }
+  });
+});
+
 describe('layout', () => {
   it('every control of the main window lies on its rectangle of UnidadSandrel.ui, to the pixel', async () => {
     const layout = uiLayout('UnidadSandrel.ui');

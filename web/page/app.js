@@ -11,6 +11,7 @@ import { loadFonts } from './fonts.js';
 import { setUpHints } from './hints.js';
 import { setUpKeys, holdKeys, replayHeldKeys, focusAskedDuring, focusByCode } from './keys.js';
 import { perform } from './order.js';
+import { loadHiddenPictures } from './pictures.js';
 import { readSeparators, followLanguage } from './separators.js';
 import { view, watchingRejections } from './view.js';
 
@@ -72,8 +73,10 @@ async function start() {
   replayHeldKeys();
   await fontsShown;
   fittedNow();
-  document.documentElement.dataset.ready = 'true';
   performance.mark('sandrel-ready');
+  // Screenshots and tests wait for this, when every picture the window can show is at hand too.
+  await loadHiddenPictures();
+  document.documentElement.dataset.ready = 'true';
 
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
