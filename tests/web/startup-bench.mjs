@@ -1,7 +1,7 @@
 // Start-up of the page in headless Chromium (a benchmark, not a test), beside a bare page: an HTML file
 // and one tiny module that focuses a field. Each round, interleaved and in a freshly started browser
 // with an empty profile each time:
-//   - the bare page;
+//   - the bare page, and again after the browser was closed and started again on the same profile;
 //   - Sandrel's page, a first visit, which installs the service worker;
 //   - Sandrel's page again after the browser was closed and started again on the same profile: a
 //     returning visit, served by the installed worker, which has to start first.
@@ -140,7 +140,7 @@ const servers = [];
 for (const folder of sites) servers.push(await serve(folder));
 const bareFolder = bareSite();
 const bare = await serve(bareFolder);
-const results = { bare: [], sites: sites.map(() => ({ first: [], returning: [] })) };
+const results = { bare: [], bareAgain: [], sites: sites.map(() => ({ first: [], returning: [] })) };
 let files = [];
 try {
   for (let round = 0; round <= rounds; round += 1) {
@@ -150,7 +150,13 @@ try {
         const profile = mkdtempSync(path.join(os.tmpdir(), 'sandrel-bench-'));
         try {
           const times = await visit(profile, bare.url, { until: ['focused', 'keys', 'done'] });
-          if (round > 0) results.bare.push(times);
+          // Again after the browser was closed and started on the same profile: what a returning visit
+          // costs the browser itself, with no service worker.
+          const again = await visit(profile, bare.url, { until: ['focused', 'keys', 'done'] });
+          if (round > 0) {
+            results.bare.push(times);
+            results.bareAgain.push(again);
+          }
         } finally {
           rmSync(profile, { recursive: true, force: true });
         }
@@ -214,6 +220,8 @@ line('bare page: main.js arrived', fileColumn(results.bare, '/main.js'));
 line('bare page: focused', column(results.bare, 'focused'));
 line('bare page: taking keys', column(results.bare, 'keys'));
 line('bare page: HTML parsed to focused', between(results.bare, 'parsed', 'focused'));
+line('bare page again: HTML first byte', column(results.bareAgain, 'htmlStart'));
+line('bare page again: taking keys', column(results.bareAgain, 'keys'));
 const ratio = (a, b) => (median(a) / median(b)).toFixed(2);
 const bareKeys = column(results.bare, 'keys');
 sites.forEach((folder, index) => {
@@ -238,4 +246,5 @@ sites.forEach((folder, index) => {
   console.log(`${name}first visit core ready / bare page taking keys:  ${ratio(column(first, 'ready'), bareKeys)} (goal 1.5)`);
   console.log(`${name}returning visit taking keys / first visit's:     ${ratio(column(returning, 'keys'), column(first, 'keys'))} (goal 1.0 or less)`);
   console.log(`${name}returning visit core ready / first visit's:      ${ratio(column(returning, 'ready'), column(first, 'ready'))}`);
+  console.log(`(the bare page again, in a browser started again on its profile / its first visit: ${ratio(column(results.bareAgain, 'keys'), bareKeys)})`);
 });
