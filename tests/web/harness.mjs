@@ -80,6 +80,27 @@ export async function startHoldingServer(upstream, held) {
   };
 }
 
+// Opens the site in a new page of the session through a holding server for `held`, and runs
+// test(page, release) on it. The page's load event may wait for a held file, so that the navigation
+// ends only once release() has let the files through; release() gives that navigation.
+export async function withHeldFiles(session, held, test) {
+  const holding = await startHoldingServer(session.server.url, held);
+  const page = await session.blank();
+  const going = page.goto(holding.url);
+  going.catch(() => {}); // its outcome is release()'s
+  try {
+    await test(page, () => {
+      holding.release();
+      return going;
+    });
+  } finally {
+    holding.release();
+    await going.catch(() => {});
+    await page.close();
+    await holding.stop();
+  }
+}
+
 const DEFAULT_VIEW = { width: 480, height: 520 };
 
 // Starts the site's server before a file's tests and ends it, with every browser the file started,

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import { createRequire } from 'node:module';
 import path from 'node:path';
-import { useSession, startServer, startHoldingServer, windowState, confirm, uiLayout, root, site } from './harness.mjs';
+import { useSession, startServer, withHeldFiles, windowState, confirm, uiLayout, root, site } from './harness.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -68,16 +68,11 @@ describe('fonts', () => {
   it('the first field takes keys while the fonts load, and the text appears in its own fonts once they have, or after the wait', {
     skip: session.engine === 'webkit' && "WebKitWebDriver answers nothing before the load event, which waits for the held fonts",
   }, async () => {
-    const holding = await startHoldingServer(session.server.url, /\/fonts\//);
-    const page = await session.blank();
-    const label1 = () => page.evaluate(() => {
-      const style = getComputedStyle(document.getElementById('Label1'));
-      return { loading: document.documentElement.classList.contains('fonts-loading'), color: style.color, size: style.fontSize };
-    });
-    let going = null;
-    try {
-      // The load event waits for the fonts: the navigation ends once they are let through.
-      going = page.goto(holding.url);
+    await withHeldFiles(session, /\/fonts\//, async (page, release) => {
+      const label1 = () => page.evaluate(() => {
+        const style = getComputedStyle(document.getElementById('Label1'));
+        return { loading: document.documentElement.classList.contains('fonts-loading'), color: style.color, size: style.fontSize };
+      });
       await page.waitFor(() => document.activeElement?.id === 'Edit1');
       await page.keyboard.type('10');
       assert.deepEqual(await label1(), { loading: true, color: 'rgba(0, 0, 0, 0)', size: '11px' });
@@ -85,40 +80,27 @@ describe('fonts', () => {
       await page.waitFor(() => !document.documentElement.classList.contains('fonts-loading'), 20000);
       assert.deepEqual(await label1(), { loading: false, color: 'rgb(0, 0, 0)', size: '16px' });
       assert.equal((await windowState(page)).edit1, '10');
-      holding.release();
-      await going;
+      await release();
       await page.waitFor(() => document.fonts.check('bold 16px "Sandrel Comic"') && document.fonts.status === 'loaded', 20000);
-    } finally {
-      holding.release();
-      await going?.catch(() => {});
-      await page.close();
-      await holding.stop();
-    }
+    });
   });
 });
 
 // The pictures not shown at the start load once the core has started; the page is ready for screenshots
 // when they have, so that none is caught loading.
 describe('pictures', () => {
-  it('the page is ready only when the other formulas and the boxes\' icon have loaded too', async () => {
-    const holding = await startHoldingServer(session.server.url, /\/pictures\/(formula[23]|stop)/);
-    const page = await session.blank();
-    let going = null;
-    try {
-      going = page.goto(holding.url);
+  // Once the page loads those pictures, its load event waits for them too, if it has not come yet.
+  it('the page is ready only when the other formulas and the boxes\' icon have loaded too', {
+    skip: session.engine === 'webkit' && "WebKitWebDriver answers nothing before the load event, which may wait for the held pictures",
+  }, async () => {
+    await withHeldFiles(session, /\/pictures\/(formula[23]|stop)/, async (page, release) => {
       await page.waitFor(() => performance.getEntriesByName('sandrel-ready').length > 0, 20000);
       assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.ready ?? null, document.getElementById('Formula2').complete]), [null, false]);
-      holding.release();
-      await going;
+      await release();
       await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
       const missing = await page.evaluate(() => [...document.images].filter((p) => !(p.complete && p.naturalWidth > 0)).map((p) => p.id || p.className));
       assert.deepEqual(missing, []);
-    } finally {
-      holding.release();
-      await going?.catch(() => {});
-      await page.close();
-      await holding.stop();
-    }
+    });
   });
 });
 

@@ -2,7 +2,7 @@
 // entries, the focus road, the tab order, the accelerators and ESC.
 import { describe, it } from 'node:test';
 import assert from 'node:assert/strict';
-import { useSession, startHoldingServer, windowState, confirm, chooseMode, focused } from './harness.mjs';
+import { useSession, withHeldFiles, windowState, confirm, chooseMode, focused } from './harness.mjs';
 
 const session = useSession();
 
@@ -120,24 +120,17 @@ describe('keys', () => {
   it('keys typed while the core is still loading are taken in order, and ENTER acts once it has started', {
     skip: session.engine === 'webkit' && "WebKitWebDriver answers nothing before the load event, which waits for the held core's preload",
   }, async () => {
-    const holding = await startHoldingServer(session.server.url, /sandrel\.wasm$/);
-    const page = await session.blank();
-    try {
-      await page.goto(holding.url);
+    await withHeldFiles(session, /sandrel\.wasm$/, async (page, release) => {
       await page.waitFor(() => document.activeElement?.id === 'Edit1');
       await confirm(page, '10');
       await confirm(page, '230');
       assert.equal(await page.evaluate(() => document.documentElement.dataset.ready ?? null), null);
       assert.equal((await windowState(page)).edit1, '10');
-      holding.release();
+      release();
       await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
       const state = await windowState(page);
       assert.deepEqual([state.edit1, state.edit2, state.result, state.focus], ['10 V', '230 A', '2,300.00 W', 'BNuevosDatos']);
-    } finally {
-      holding.release();
-      await page.close();
-      await holding.stop();
-    }
+    });
   });
 
   it('Tab cycles Edit1, Edit2, BNuevosDatos, BSalir, the checked mode button, and back', async () => {
