@@ -96,6 +96,8 @@ describe('pictures', () => {
     await withHeldFiles(session, /\/pictures\/(formula[23]|stop)/, async (page, release) => {
       await page.waitFor(() => performance.getEntriesByName('sandrel-ready').length > 0, 20000);
       assert.deepEqual(await page.evaluate(() => [document.documentElement.dataset.ready ?? null, document.getElementById('Formula2').complete]), [null, false]);
+      // The offline worker does not wait for them.
+      await page.waitFor(async () => (await navigator.serviceWorker.getRegistration()) !== undefined, 20000);
       await release();
       await page.waitFor(() => document.documentElement.dataset.ready === 'true', 20000);
       const missing = await page.evaluate(() => [...document.images].filter((p) => !(p.complete && p.naturalWidth > 0)).map((p) => p.id || p.className));

@@ -74,13 +74,13 @@ async function start() {
   await fontsShown;
   fittedNow();
   performance.mark('sandrel-ready');
-  // Screenshots and tests wait for this, when every picture the window can show is at hand too.
-  await loadHiddenPictures();
-  document.documentElement.dataset.ready = 'true';
-
   if ('serviceWorker' in navigator && window.isSecureContext) {
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
+  // Screenshots and tests wait for this, when every picture the window can show is at hand too. The
+  // offline worker does not: a picture that never arrives must not keep the page from being kept.
+  await loadHiddenPictures();
+  document.documentElement.dataset.ready = 'true';
 }
 
 start();
