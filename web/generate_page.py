@@ -311,7 +311,7 @@ class Page:
         if picture["formula"] is not None:
             attrs.append('data-formula="%d"' % picture["formula"])
             if picture["formula"] != 1:
-                attrs.append('hidden loading="lazy"')
+                attrs += ["hidden", 'loading="lazy"']
         extra = []
         self.describe(widget, attrs, extra)
         self.rule("#" + widget["objectName"], self.box_css(widget))
